@@ -1,0 +1,56 @@
+#pragma once
+
+// The issue as the reader sees it: the menu table, the article texts, the font, the two
+// pictures and the initial values of the six palettes. All of it is constant data, packed at
+// build time from the issue folder by the issue packer (tools/packer), which checks every limit
+// the reader relies on; nothing here is tested again at run time.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace issue {
+
+inline constexpr int kArticles = 35;
+inline constexpr int kHeadings = 10;
+inline constexpr int kMenuRecords = kHeadings + kArticles;
+inline constexpr int kLabelLength = 20;
+inline constexpr int kGlyphBytes = 16;
+inline constexpr int kFontBytes = 256 * kGlyphBytes;
+
+// One label of the menu: the screen offset of the top row of its first character cell, and
+// 20 characters in the font's code, padded with spaces. 22 bytes, as the table stores them.
+struct MenuRecord {
+    std::uint16_t position = 0;
+    std::array<std::uint8_t, kLabelLength> label{};
+};
+
+// 16 entries of red, green and blue, 0 to 63 each.
+using PaletteValues = std::array<std::uint8_t, 48>;
+
+struct Palettes {
+    PaletteValues work{};
+    PaletteValues menu{};
+    PaletteValues article{};
+    PaletteValues veil{};
+    PaletteValues black{};
+    PaletteValues end{};
+};
+
+const Palettes& InitialPalettes();
+
+// Records 0 to 9 are the section headings, 10 to 44 the titles of articles 0 to 34.
+std::span<const MenuRecord, kMenuRecords> MenuTable();
+
+// 256 glyphs of 16 row bytes, in code page 437 order; bit 7 is a row's leftmost pixel.
+std::span<const std::uint8_t, kFontBytes> Font();
+
+// The pictures in their stored form: a 640x480 PCX file of colour indices.
+std::span<const std::uint8_t> BackgroundPicture();
+std::span<const std::uint8_t> EndPicture();
+
+// Article `index` (0 to 34): code page 437 bytes, CR LF line ends, ended by a 0 byte, which the
+// span includes.
+std::span<const std::uint8_t> ArticleText(int index);
+
+}  // namespace issue

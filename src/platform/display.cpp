@@ -1,0 +1,103 @@
+#include "platform/display.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::uint8_t, 16> kAttributeMap = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                        56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::uint8_t kTextColour = 7;
+// The text mode's cursor: scan lines 13 and 14 of its cell.
+constexpr int kCursorFirstRow = 13;
+constexpr int kCursorLastRow = 14;
+constexpr int kCellHeight = 16;
+
+void RenderGraphics(const VideoMemory& memory, IndexImage& image)
+{
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.pixels.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+    std::size_t out = 0;
+    for (int offset = 0; offset < kPlaneBytes; ++offset) {
+        const auto at = static_cast<std::size_t>(offset);
+        for (int bit = 7; bit >= 0; --bit) {
+            int index = 0;
+            for (int plane = 0; plane < kPlanes; ++plane) {
+                index |= ((memory.planes[static_cast<std::size_t>(plane)][at] >> bit) & 1) << plane;
+            }
+            image.pixels[out++] = static_cast<std::uint8_t>(index);
+        }
+    }
+}
+
+void RenderText(const Console& console, std::span<const std::uint8_t> font, IndexImage& image)
+{
+    image.width = Console::kColumns * 8;
+    image.height = Console::kRows * kCellHeight;
+    image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
+    auto set_row = [&](int row, int column, int y, std::uint8_t bits) {
+        const auto base =
+            static_cast<std::size_t>((row * kCellHeight + y) * image.width + column * 8);
+        for (int x = 0; x < 8; ++x) {
+            if (bits & (0x80 >> x)) {
+                image.pixels[base + static_cast<std::size_t>(x)] = kTextColour;
+            }
+        }
+    };
+    if (font.size() == 256 * kCellHeight) {
+        for (int row = 0; row < Console::kRows; ++row) {
+            for (int column = 0; column < Console::kColumns; ++column) {
+                const auto glyph = static_cast<std::size_t>(console.At(row, column)) * kCellHeight;
+                for (int y = 0; y < kCellHeight; ++y) {
+                    set_row(row, column, y, font[glyph + static_cast<std::size_t>(y)]);
+                }
+            }
+        }
+    }
+    for (int y = kCursorFirstRow; y <= kCursorLastRow; ++y) {
+        set_row(console.CursorRow(), console.CursorColumn(), y, 0xFF);
+    }
+}
+
+}  // namespace
+
+std::array<DacColour, 256> DefaultDac()
+{
+    std::array<DacColour, 256> dac{};
+    for (int r = 0; r < 64; ++r) {
+        auto component = [r](int major_bit, int minor_bit) {
+            return static_cast<std::uint8_t>(((r >> major_bit) & 1) * 0x2A +
+                                             ((r >> minor_bit) & 1) * 0x15);
+        };
+        dac[static_cast<std::size_t>(r)] = {component(2, 5), component(1, 4), component(0, 3)};
+    }
+    return dac;
+}
+
+std::array<DacColour, 16> ShownColours(const Display& display)
+{
+    std::array<DacColour, 16> shown{};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = display.dac[kAttributeMap[i]];
+    }
+    return shown;
+}
+
+void RenderIndices(const Display& display, IndexImage& image)
+{
+    if (display.mode == VideoMode::Graphics && display.memory != nullptr) {
+        RenderGraphics(*display.memory, image);
+    } else if (display.console != nullptr) {
+        RenderText(*display.console, display.font, image);
+    }
+}
+
+std::uint64_t HashIndices(std::span<const std::uint8_t> pixels)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t p : pixels) {
+        hash = (hash ^ p) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+// The display as a backend presents it: the mode, the video memory or the text screen, and the
+// DAC. The platform layer keeps it; backends only read it.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+struct Display {
+    VideoMode mode = VideoMode::Text;
+    const VideoMemory* memory = nullptr;
+    std::array<DacColour, 256> dac{};
+    const Console* console = nullptr;
+    // The font for the text screen; empty until the reader hands it over.
+    std::span<const std::uint8_t> font;
+};
+
+// The DAC as the BIOS mode set leaves it: registers 0 to 63 hold the 64 colours of the
+// attribute scheme (bits 2, 1, 0 red, green, blue at two thirds; bits 5, 4, 3 at one third).
+std::array<DacColour, 256> DefaultDac();
+
+// The 16 colours on display: colour index n through the attribute controller's default map to
+// DAC register n for 0 to 5 and 7, 20 for 6, 56 to 63 for 8 to 15, in both modes.
+std::array<DacColour, 16> ShownColours(const Display& display);
+
+// A 6-bit DAC component widened to 8 bits, so that 63 gives 255 and 0 gives 0.
+constexpr std::uint8_t Widen(std::uint8_t c)
+{
+    return static_cast<std::uint8_t>((c << 2) | (c >> 4));
+}
+
+// The colour indices of the whole screen, row by row: 640x480 in the graphics mode, 640x400 in
+// the text mode (80x25 cells of 8x16, light grey on black, the cursor behind the last character).
+struct IndexImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+void RenderIndices(const Display& display, IndexImage& image);
+
+// FNV-1a, 64 bits, of the colour indices.
+std::uint64_t HashIndices(std::span<const std::uint8_t> pixels);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "platform/headless/headless_backend.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/music/module_player.h"
+#include "platform/screenshot.h"
+#include "platform/wav_file.h"
+
+namespace platform {
+namespace {
+
+// Samples of 48 kHz output in the first `frames` frames: 48,000 * 800 * 525 / 25,175,000 per
+// frame, that is 806,400 / 1,007, counted exactly so that the music keeps step with the frames.
+std::int64_t SamplesBeforeFrame(std::int64_t frames)
+{
+    constexpr std::int64_t kNumerator = 806'400;
+    constexpr std::int64_t kDenominator = 1'007;
+    static_assert(music::kOutputHz == 48'000);
+    return (frames / kDenominator) * kNumerator +
+           (frames % kDenominator) * kNumerator / kDenominator;
+}
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(std::vector<ScriptedKey> keys, std::vector<ShotRequest> shots)
+        : keys_(keys.begin(), keys.end()), shots_(std::move(shots))
+    {
+    }
+
+    bool OpenOutputs(const Options& options, std::string& error)
+    {
+        if (!options.trace_path.empty()) {
+            trace_ = std::fopen(options.trace_path.c_str(), "w");
+            if (trace_ == nullptr) {
+                error = "mag: cannot write the trace: " + options.trace_path + ": " +
+                        std::strerror(errno);
+                return false;
+            }
+        }
+        if (!options.audio_out_path.empty() &&
+            !audio_out_.Open(options.audio_out_path, music::kOutputHz, error)) {
+            error = "mag: cannot write the audio: " + error;
+            return false;
+        }
+        return true;
+    }
+
+    ~HeadlessBackend() override
+    {
+        if (trace_ != nullptr) {
+            std::fclose(trace_);
+        }
+    }
+
+    void WaitFrame(const Display& display, KeyBuffer& keys) override
+    {
+        EndFrame(display);
+        RenderAudio(frame_ + 1);
+        ++frame_;
+        frame_keys_.clear();
+        while (!keys_.empty() && keys_.front().frame && *keys_.front().frame <= frame_) {
+            keys.Push(keys_.front().scan_code);
+            keys_.pop_front();
+        }
+    }
+
+    void WaitForKeys(const Display& display, KeyBuffer& keys) override
+    {
+        static_cast<void>(display);
+        if (keys_.empty()) {
+            std::fprintf(stderr,
+                         "mag: no keys left, and the reader waits for a key (frame %" PRId64 ")\n",
+                         frame_);
+            Quit(3);
+        }
+        keys.Push(keys_.front().scan_code);
+        keys_.pop_front();
+    }
+
+    void KeyRead(std::uint8_t scan_code) override { frame_keys_.push_back(scan_code); }
+
+    void StartSound(music::ModulePlayer& player) override
+    {
+        player_ = &player;
+        sound_from_frame_ = frame_;
+    }
+
+    void StopSound() override { player_ = nullptr; }
+
+    void Finish(const Display& display, int exit_code) override
+    {
+        static_cast<void>(exit_code);
+        EndFrame(display);
+        for (const ShotRequest& shot : shots_) {
+            if (!shot.frame) {
+                Shoot(display, shot.path);
+            } else if (*shot.frame > frame_) {
+                std::fprintf(stderr, "mag: no screenshot %s: the run ended at frame %" PRId64 "\n",
+                             shot.path.c_str(), frame_);
+            }
+        }
+        audio_out_.Close();
+        if (trace_ != nullptr) {
+            std::fclose(trace_);
+            trace_ = nullptr;
+        }
+    }
+
+private:
+    // The frame now running ends: its trace line and screenshots show the display as it stands.
+    void EndFrame(const Display& display)
+    {
+        if (frame_ < 1) {
+            return;
+        }
+        for (const ShotRequest& shot : shots_) {
+            if (shot.frame && *shot.frame == frame_) {
+                Shoot(display, shot.path);
+            }
+        }
+        if (trace_ != nullptr) {
+            WriteTraceLine(display);
+        }
+    }
+
+    void Shoot(const Display& display, const std::string& path)
+    {
+        std::string error;
+        if (!WriteScreenshot(display, path, error)) {
+            std::fprintf(stderr, "mag: cannot write the screenshot: %s\n", error.c_str());
+        }
+    }
+
+    void WriteTraceLine(const Display& display)
+    {
+        const auto colours = ShownColours(display);
+        char palette[16 * 3 * 2 + 1] = {};
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            std::snprintf(palette + i * 6, 7, "%02x%02x%02x", colours[i][0], colours[i][1],
+                          colours[i][2]);
+        }
+        std::fprintf(trace_,
+                     "{\"frame\":%" PRId64
+                     ",\"mode\":\"%s\",\"palette\":\"%s\",\"screen\":\"%016" PRIx64
+                     "\",\"volume\":%u,\"keys\":[",
+                     frame_, display.mode == VideoMode::Graphics ? "graphics" : "text", palette,
+                     ScreenHash(display), static_cast<unsigned>(MasterVolume().load()));
+        for (std::size_t i = 0; i < frame_keys_.size(); ++i) {
+            std::fprintf(trace_, "%s\"0x%02X\"", i == 0 ? "" : ",", frame_keys_[i]);
+        }
+        std::fputs("]}\n", trace_);
+    }
+
+    // Hashing the screen is the costly part of a trace line, so it is done again only when
+    // something may have changed it.
+    std::uint64_t ScreenHash(const Display& display)
+    {
+        const std::uint64_t changes = display.mode == VideoMode::Graphics
+                                          ? display.memory->writes
+                                          : display.console->Changes();
+        if (!hash_valid_ || changes != hashed_changes_ || display.mode != hashed_mode_) {
+            RenderIndices(display, image_);
+            hash_ = HashIndices(image_.pixels);
+            hashed_changes_ = changes;
+            hashed_mode_ = display.mode;
+            hash_valid_ = true;
+        }
+        return hash_;
+    }
+
+    // Renders the music of the frames up to `frames` into the WAV file.
+    void RenderAudio(std::int64_t frames)
+    {
+        if (player_ == nullptr || !audio_out_.IsOpen()) {
+            return;
+        }
+        const std::int64_t count = SamplesBeforeFrame(frames - sound_from_frame_) -
+                                   SamplesBeforeFrame(frames - 1 - sound_from_frame_);
+        audio_buffer_.resize(static_cast<std::size_t>(count) * 2);
+        player_->Render(audio_buffer_);
+        audio_out_.Write(audio_buffer_);
+    }
+
+    std::deque<ScriptedKey> keys_;
+    std::vector<ShotRequest> shots_;
+    std::FILE* trace_ = nullptr;
+    WavFile audio_out_;
+    std::vector<std::int16_t> audio_buffer_;
+    music::ModulePlayer* player_ = nullptr;
+    std::int64_t sound_from_frame_ = 0;
+    std::int64_t frame_ = 0;
+    std::vector<std::uint8_t> frame_keys_;
+    IndexImage image_;
+    bool hash_valid_ = false;
+    std::uint64_t hash_ = 0;
+    std::uint64_t hashed_changes_ = 0;
+    VideoMode hashed_mode_ = VideoMode::Text;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options, std::string& error)
+{
+    auto keys = ParseKeyScript(options.keys, error);
+    if (!keys) {
+        return nullptr;
+    }
+    auto backend = std::make_unique<HeadlessBackend>(std::move(*keys), options.shots);
+    if (!backend->OpenOutputs(options, error)) {
+        return nullptr;
+    }
+    return backend;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#pragma once
+
+// The sound card, in software: 20 voices that play 8-bit samples out of the card's own memory,
+// and the mixer that reads their registers and sums them into 16-bit stereo at 48 kHz.
+//
+// A voice plays a block of sample memory from its start to its end; when the block is over
+// it goes on with the loop block its registers name at that moment, or falls silent when there
+// is none (a loop of at most two bytes). The replayer therefore gives a note its first block
+// (Trigger) and the loop that follows it (SetLoop) separately, and may name another sample's
+// loop while the first block still plays: that loop is heard once the block is over, and a
+// voice that fell silent takes it up at once.
+//
+// The mixer interpolates linearly between neighbouring samples. A change of volume or of pan
+// is ramped over kRampFrames output frames, and a note that starts while the voice still
+// sounds fades the old sound out over the same time while the new one fades in, so neither
+// clicks. Volumes are 0 to 64; eight voices at full volume and full scale fit the output.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/music/sample_memory.h"
+
+namespace music {
+
+inline constexpr int kVoices = 20;
+// The Amiga's sample clock, in which periods are counted: half the PAL colour clock of
+// 7,093,790 Hz.
+inline constexpr double kAmigaClockHz = 7'093'790.0 / 2;
+
+class Card {
+public:
+    static constexpr int kRampFrames = 48;
+    static constexpr int kMaxMixFrames = 256;
+    static constexpr int kMaxVolume = 64;
+    static constexpr int kPanRange = 128;  // the left side's share of a voice
+
+    explicit Card(const SampleMemory& memory);
+
+    // Every voice stopped and silent, centred, no loop.
+    void Reset();
+
+    // Starts `voice` on the block of `length_bytes` at `address`, from its first byte.
+    void Trigger(int voice, std::uint32_t address, std::uint32_t length_bytes);
+    // The block the voice plays, over and over, once the current one is over.
+    void SetLoop(int voice, std::uint32_t address, std::uint32_t length_bytes);
+    // In Amiga periods; 0 holds the voice where it is.
+    void SetPeriod(int voice, std::uint16_t period);
+    void SetVolume(int voice, int volume);
+    // `left` of kPanRange goes to the left side, the rest to the right.
+    void SetPan(int voice, int left);
+
+    // Whether `voice` plays a block now (it may still be at volume 0).
+    bool Sounding(int voice) const;
+    int Volume(int voice) const { return voices_[voice].volume; }
+
+    // Mixes the voices into `interleaved` (left, right, ...), at most kMaxMixFrames frames,
+    // overwriting what it holds.
+    void Mix(std::span<std::int16_t> interleaved);
+    // Moves the voices on by `frames` output frames as Mix would, without a sound.
+    void Advance(std::uint32_t frames);
+
+private:
+    enum class State : std::uint8_t { kStopped, kPlaying, kHeld };
+
+    struct Gain {
+        std::int32_t left = 0;  // 16.16 fixed point
+        std::int32_t right = 0;
+    };
+
+    struct Voice {
+        // Registers.
+        std::uint32_t loop_address = 0;
+        std::uint32_t loop_bytes = 0;
+        std::uint64_t step = 0;  // bytes per output frame, 32.32 fixed point
+        int volume = 0;
+        int pan_left = kPanRange / 2;
+        // Where it plays.
+        State state = State::kStopped;
+        std::uint64_t position = 0;  // byte address, 32.32 fixed point
+        std::uint32_t block_end = 0;
+        // The gain it sounds at, and the ramp towards its registers' gain.
+        Gain gain;
+        Gain gain_step;
+        Gain ramp_target;
+        int ramp_frames = 0;
+    };
+
+    static Gain TargetGain(const Voice& voice);
+    static void StartRamp(Voice& voice, Gain target);
+    bool NextBlock(Voice& voice) const;
+    int NextByte(const Voice& voice) const;
+    // Without `mix`, only moves the voice on.
+    void MixVoice(Voice& voice, std::int32_t* mix, int frames) const;
+    void MixAll(std::int32_t* mix, int frames);
+
+    const SampleMemory& memory_;
+    std::array<Voice, kVoices> voices_{};
+    // The old sound of each voice, fading out after a new note started on it.
+    std::array<Voice, kVoices> tails_{};
+    std::array<std::int32_t, 2 * kMaxMixFrames> mix_{};
+};
+
+}  // namespace music

@@ -1,0 +1,185 @@
+#include "platform/music/module.h"
+
+#include <algorithm>
+#include <string_view>
+
+// The MOD file, as the player reads it. Every number is big-endian.
+//
+// A 20-byte title, then 31 sample headers of 30 bytes each: a 22-byte name, the length in words
+// (2 bytes), the finetune in the low nibble of one byte (a signed 4-bit number), the volume
+// (one byte, 0 to 64), the loop start and the loop length in words (2 bytes each; a loop length
+// of 1 means the sample does not loop). At byte 950 follow the song length (1 to 128), the
+// restart byte and the order list of 128 pattern numbers; at 1080 a four-byte signature that
+// gives the channel count: "M.K." or "FLT4" 4, "6CHN" 6, "8CHN" or "OCTA" 8. The patterns
+// begin at 1084.
+//
+// A file without one of these signatures is an older module of 15 samples and 4 channels: the
+// same header with 15 sample headers, so the song length sits at 470, the order list at 472
+// and the patterns begin at 600.
+//
+// As many patterns follow as the highest number anywhere in the order list, plus one; each is
+// 64 rows of one four-byte cell per channel. A cell holds the sample number (high nibble of the
+// first byte and high nibble of the third), the note's period (low nibble of the first byte and
+// the second byte) and the effect (low nibble of the third byte, parameter in the fourth).
+// The samples' bytes (8-bit signed) come last, one sample after another in header order.
+//
+// The file comes from outside: nothing is read past its end. A file too short for its header
+// and patterns is refused; a sample cut short by the end of the file keeps what is there.
+
+namespace music {
+namespace {
+
+constexpr std::size_t kTitleBytes = 20;
+constexpr std::size_t kSampleHeaderBytes = 30;
+constexpr std::size_t kSampleNameBytes = 22;
+constexpr std::size_t kSignatureOffset = 1080;
+constexpr std::size_t kSignatureBytes = 4;
+constexpr int kOldSampleCount = 15;
+constexpr int kMaxVolume = 64;
+
+struct Signature {
+    std::string_view text;
+    int channels;
+};
+
+constexpr std::array<Signature, 5> kSignatures = {{
+    {"M.K.", 4},
+    {"FLT4", 4},
+    {"6CHN", 6},
+    {"8CHN", 8},
+    {"OCTA", 8},
+}};
+
+std::uint16_t Word(std::span<const std::uint8_t> bytes, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
+}
+
+std::size_t PatternBytes(int patterns, int channels)
+{
+    return static_cast<std::size_t>(patterns) * kRowsPerPattern * channels * kCellBytes;
+}
+
+int SignatureChannels(std::span<const std::uint8_t> file)
+{
+    if (file.size() < kSignatureOffset + kSignatureBytes) {
+        return 0;
+    }
+    const std::string_view found(reinterpret_cast<const char*>(file.data() + kSignatureOffset),
+                                 kSignatureBytes);
+    for (const Signature& signature : kSignatures) {
+        if (found == signature.text) {
+            return signature.channels;
+        }
+    }
+    return 0;
+}
+
+// The header's sample as the replayer plays it: the volume at most 64, the length what the
+// file holds, the loop inside the sample or no loop at all.
+Sample ReadSampleHeader(std::span<const std::uint8_t> header, std::uint16_t held_words)
+{
+    Sample sample;
+    sample.length_words = std::min(Word(header, kSampleNameBytes), held_words);
+    sample.finetune = header[kSampleNameBytes + 2] & 0x0F;
+    sample.volume = std::min<std::uint8_t>(header[kSampleNameBytes + 3], kMaxVolume);
+    const std::uint16_t loop_start = Word(header, kSampleNameBytes + 4);
+    const std::uint16_t loop_length = Word(header, kSampleNameBytes + 6);
+    if (loop_length > 1 && loop_start < sample.length_words) {
+        const auto room = static_cast<std::uint16_t>(sample.length_words - loop_start);
+        const std::uint16_t clamped = std::min(loop_length, room);
+        if (clamped > 1) {
+            sample.loop_start_words = loop_start;
+            sample.loop_length_words = clamped;
+        }
+    }
+    return sample;
+}
+
+}  // namespace
+
+std::uint16_t Module::NoteWord(int pattern, int row, int channel) const
+{
+    const std::size_t cell =
+        ((static_cast<std::size_t>(pattern) * kRowsPerPattern + row) * channels + channel) *
+        kCellBytes;
+    return Word(pattern_data, cell);
+}
+
+std::uint16_t Module::CommandWord(int pattern, int row, int channel) const
+{
+    const std::size_t cell =
+        ((static_cast<std::size_t>(pattern) * kRowsPerPattern + row) * channels + channel) *
+        kCellBytes;
+    return Word(pattern_data, cell + 2);
+}
+
+std::optional<ModuleLayout> ReadLayout(std::span<const std::uint8_t> file)
+{
+    ModuleLayout layout;
+    const int signature_channels = SignatureChannels(file);
+    if (signature_channels != 0) {
+        layout.channels = signature_channels;
+        layout.sample_count = kMaxSamples;
+    } else {
+        layout.channels = 4;
+        layout.sample_count = kOldSampleCount;
+    }
+    layout.song_offset = kTitleBytes + layout.sample_count * kSampleHeaderBytes;
+    layout.pattern_offset =
+        layout.song_offset + 2 + kOrderEntries + (signature_channels != 0 ? kSignatureBytes : 0);
+    if (file.size() < layout.pattern_offset) {
+        return std::nullopt;
+    }
+    const int song_length = file[layout.song_offset];
+    if (song_length < 1 || song_length > kOrderEntries) {
+        return std::nullopt;
+    }
+    const auto orders = file.subspan(layout.song_offset + 2, kOrderEntries);
+    layout.patterns = *std::max_element(orders.begin(), orders.end()) + 1;
+    if (file.size() - layout.pattern_offset < PatternBytes(layout.patterns, layout.channels)) {
+        return std::nullopt;
+    }
+    return layout;
+}
+
+LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& layout,
+                      Module& module, SampleMemory& memory)
+{
+    memory.Clear();
+    module = Module{};
+    module.channels = layout.channels;
+    module.sample_count = layout.sample_count;
+    module.song_length = file[layout.song_offset];
+    module.restart = file[layout.song_offset + 1];
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(layout.song_offset + 2), kOrderEntries,
+                module.orders.begin());
+    module.patterns = layout.patterns;
+    const std::size_t pattern_bytes = PatternBytes(layout.patterns, layout.channels);
+    const auto patterns = file.subspan(layout.pattern_offset, pattern_bytes);
+    module.pattern_data.assign(patterns.begin(), patterns.end());
+
+    std::size_t offset = layout.pattern_offset + pattern_bytes;
+    for (int index = 0; index < layout.sample_count; ++index) {
+        const auto header =
+            file.subspan(kTitleBytes + index * kSampleHeaderBytes, kSampleHeaderBytes);
+        const std::size_t held_bytes = file.size() - std::min(offset, file.size());
+        const auto held_words = static_cast<std::uint16_t>(
+            std::min<std::size_t>(held_bytes / 2, Word(header, kSampleNameBytes)));
+        Sample sample = ReadSampleHeader(header, held_words);
+        const std::size_t sample_bytes = std::size_t{sample.length_words} * 2;
+        const auto address =
+            memory.Upload(file.subspan(std::min(offset, file.size()), sample_bytes));
+        if (!address) {
+            memory.Clear();
+            module = Module{};
+            return LoadResult::kCardFull;
+        }
+        sample.address = *address;
+        module.samples[index] = sample;
+        offset += std::size_t{Word(header, kSampleNameBytes)} * 2;
+    }
+    return LoadResult::kOk;
+}
+
+}  // namespace music

@@ -1,0 +1,1299 @@
+#include "platform/music/replayer.h"
+
+#include <algorithm>
+
+namespace music {
+namespace {
+
+constexpr int kNotesPerFinetune = 36;
+// Each finetune's row of the period table ends in a 0, which lookups rely on: a note below
+// the row's lowest period finds the 0, and an arpeggio reaching past a row's last note reads
+// into the next row.
+constexpr int kRowEntries = kNotesPerFinetune + 1;
+constexpr int kFinetunes = 16;
+constexpr int kMaxArpeggioStep = 15;
+constexpr int kMaxVolume = 64;
+constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it the tempo
+constexpr int kLastRestartPosition = 119;
+constexpr std::uint16_t kHighestPeriod = 113;
+constexpr std::uint16_t kLowestPeriod = 856;
+
+// Three octaves, C-1 to B-3, in each of the 16 finetunes (0 to 7, then -8 to -1); behind the
+// last row, zeros for arpeggios that reach past it.
+constexpr std::array<std::uint16_t, kFinetunes* kRowEntries + kMaxArpeggioStep> kPeriods = {
+    // 0
+    856,
+    808,
+    762,
+    720,
+    678,
+    640,
+    604,
+    570,
+    538,
+    508,
+    480,
+    453,
+    428,
+    404,
+    381,
+    360,
+    339,
+    320,
+    302,
+    285,
+    269,
+    254,
+    240,
+    226,
+    214,
+    202,
+    190,
+    180,
+    170,
+    160,
+    151,
+    143,
+    135,
+    127,
+    120,
+    113,
+    0,
+    // 1
+    850,
+    802,
+    757,
+    715,
+    674,
+    637,
+    601,
+    567,
+    535,
+    505,
+    477,
+    450,
+    425,
+    401,
+    379,
+    357,
+    337,
+    318,
+    300,
+    284,
+    268,
+    253,
+    239,
+    225,
+    213,
+    201,
+    189,
+    179,
+    169,
+    159,
+    150,
+    142,
+    134,
+    126,
+    119,
+    113,
+    0,
+    // 2
+    844,
+    796,
+    752,
+    709,
+    670,
+    632,
+    597,
+    563,
+    532,
+    502,
+    474,
+    447,
+    422,
+    398,
+    376,
+    355,
+    335,
+    316,
+    298,
+    282,
+    266,
+    251,
+    237,
+    224,
+    211,
+    199,
+    188,
+    177,
+    167,
+    158,
+    149,
+    141,
+    133,
+    125,
+    118,
+    112,
+    0,
+    // 3
+    838,
+    791,
+    746,
+    704,
+    665,
+    628,
+    592,
+    559,
+    528,
+    498,
+    470,
+    444,
+    419,
+    395,
+    373,
+    352,
+    332,
+    314,
+    296,
+    280,
+    264,
+    249,
+    235,
+    222,
+    209,
+    198,
+    187,
+    176,
+    166,
+    157,
+    148,
+    140,
+    132,
+    125,
+    118,
+    111,
+    0,
+    // 4
+    832,
+    785,
+    741,
+    699,
+    660,
+    623,
+    588,
+    555,
+    524,
+    495,
+    467,
+    441,
+    416,
+    392,
+    370,
+    350,
+    330,
+    312,
+    294,
+    278,
+    262,
+    247,
+    233,
+    220,
+    208,
+    196,
+    185,
+    175,
+    165,
+    156,
+    147,
+    139,
+    131,
+    124,
+    117,
+    110,
+    0,
+    // 5
+    826,
+    779,
+    736,
+    694,
+    655,
+    619,
+    584,
+    551,
+    520,
+    491,
+    463,
+    437,
+    413,
+    390,
+    368,
+    347,
+    328,
+    309,
+    292,
+    276,
+    260,
+    245,
+    232,
+    219,
+    206,
+    195,
+    184,
+    174,
+    164,
+    155,
+    146,
+    138,
+    130,
+    123,
+    116,
+    109,
+    0,
+    // 6
+    820,
+    774,
+    730,
+    689,
+    651,
+    614,
+    580,
+    547,
+    516,
+    487,
+    460,
+    434,
+    410,
+    387,
+    365,
+    345,
+    325,
+    307,
+    290,
+    274,
+    258,
+    244,
+    230,
+    217,
+    205,
+    193,
+    183,
+    172,
+    163,
+    154,
+    145,
+    137,
+    129,
+    122,
+    115,
+    109,
+    0,
+    // 7
+    814,
+    768,
+    725,
+    684,
+    646,
+    610,
+    575,
+    543,
+    513,
+    484,
+    457,
+    431,
+    407,
+    384,
+    363,
+    342,
+    323,
+    305,
+    288,
+    272,
+    256,
+    242,
+    228,
+    216,
+    204,
+    192,
+    181,
+    171,
+    161,
+    152,
+    144,
+    136,
+    128,
+    121,
+    114,
+    108,
+    0,
+    // -8
+    907,
+    856,
+    808,
+    762,
+    720,
+    678,
+    640,
+    604,
+    570,
+    538,
+    508,
+    480,
+    453,
+    428,
+    404,
+    381,
+    360,
+    339,
+    320,
+    302,
+    285,
+    269,
+    254,
+    240,
+    226,
+    214,
+    202,
+    190,
+    180,
+    170,
+    160,
+    151,
+    143,
+    135,
+    127,
+    120,
+    0,
+    // -7
+    900,
+    850,
+    802,
+    757,
+    715,
+    675,
+    636,
+    601,
+    567,
+    535,
+    505,
+    477,
+    450,
+    425,
+    401,
+    379,
+    357,
+    337,
+    318,
+    300,
+    284,
+    268,
+    253,
+    238,
+    225,
+    212,
+    200,
+    189,
+    179,
+    169,
+    159,
+    150,
+    142,
+    134,
+    126,
+    119,
+    0,
+    // -6
+    894,
+    844,
+    796,
+    752,
+    709,
+    670,
+    632,
+    597,
+    563,
+    532,
+    502,
+    474,
+    447,
+    422,
+    398,
+    376,
+    355,
+    335,
+    316,
+    298,
+    282,
+    266,
+    251,
+    237,
+    223,
+    211,
+    199,
+    188,
+    177,
+    167,
+    158,
+    149,
+    141,
+    133,
+    125,
+    118,
+    0,
+    // -5
+    887,
+    838,
+    791,
+    746,
+    704,
+    665,
+    628,
+    592,
+    559,
+    528,
+    498,
+    470,
+    444,
+    419,
+    395,
+    373,
+    352,
+    332,
+    314,
+    296,
+    280,
+    264,
+    249,
+    235,
+    222,
+    209,
+    198,
+    187,
+    176,
+    166,
+    157,
+    148,
+    140,
+    132,
+    125,
+    118,
+    0,
+    // -4
+    881,
+    832,
+    785,
+    741,
+    699,
+    660,
+    623,
+    588,
+    555,
+    524,
+    494,
+    467,
+    441,
+    416,
+    392,
+    370,
+    350,
+    330,
+    312,
+    294,
+    278,
+    262,
+    247,
+    233,
+    220,
+    208,
+    196,
+    185,
+    175,
+    165,
+    156,
+    147,
+    139,
+    131,
+    123,
+    117,
+    0,
+    // -3
+    875,
+    826,
+    779,
+    736,
+    694,
+    655,
+    619,
+    584,
+    551,
+    520,
+    491,
+    463,
+    437,
+    413,
+    390,
+    368,
+    347,
+    328,
+    309,
+    292,
+    276,
+    260,
+    245,
+    232,
+    219,
+    206,
+    195,
+    184,
+    174,
+    164,
+    155,
+    146,
+    138,
+    130,
+    123,
+    116,
+    0,
+    // -2
+    868,
+    820,
+    774,
+    730,
+    689,
+    651,
+    614,
+    580,
+    547,
+    516,
+    487,
+    460,
+    434,
+    410,
+    387,
+    365,
+    345,
+    325,
+    307,
+    290,
+    274,
+    258,
+    244,
+    230,
+    217,
+    205,
+    193,
+    183,
+    172,
+    163,
+    154,
+    145,
+    137,
+    129,
+    122,
+    115,
+    0,
+    // -1
+    862,
+    814,
+    768,
+    725,
+    684,
+    646,
+    610,
+    575,
+    543,
+    513,
+    484,
+    457,
+    431,
+    407,
+    384,
+    363,
+    342,
+    323,
+    305,
+    288,
+    272,
+    256,
+    242,
+    228,
+    216,
+    203,
+    192,
+    181,
+    171,
+    161,
+    152,
+    144,
+    136,
+    128,
+    121,
+    114,
+    0,
+};
+
+// A quarter of a sine wave and back, 0 to 255, for vibrato and tremolo.
+constexpr std::array<std::uint8_t, 32> kSine = {
+    0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+    255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24,
+};
+
+enum Effect : int {
+    kArpeggio = 0x0,
+    kPortaUp = 0x1,
+    kPortaDown = 0x2,
+    kTonePorta = 0x3,
+    kVibrato = 0x4,
+    kTonePortaVolumeSlide = 0x5,
+    kVibratoVolumeSlide = 0x6,
+    kTremolo = 0x7,
+    kSampleOffset = 0x9,
+    kVolumeSlide = 0xA,
+    kPositionJump = 0xB,
+    kSetVolume = 0xC,
+    kPatternBreak = 0xD,
+    kExtended = 0xE,
+    kSetSpeed = 0xF,
+};
+
+enum ExtendedEffect : int {
+    kFinePortaUp = 0x1,
+    kFinePortaDown = 0x2,
+    kGlissando = 0x3,
+    kVibratoWaveform = 0x4,
+    kSetFinetune = 0x5,
+    kPatternLoop = 0x6,
+    kTremoloWaveform = 0x7,
+    kRetrigger = 0x9,
+    kFineVolumeUp = 0xA,
+    kFineVolumeDown = 0xB,
+    kNoteCut = 0xC,
+    kNoteDelay = 0xD,
+    kPatternDelay = 0xE,
+};
+
+const std::uint16_t* PeriodRow(int finetune)
+{
+    return kPeriods.data() + finetune * kRowEntries;
+}
+
+// The first entry of `row` that `period` is not below: the note a period stands for. Every row
+// ends in 0, so the search ends at kNotesPerFinetune at the latest.
+int NoteIndex(const std::uint16_t* row, std::uint16_t period)
+{
+    int index = 0;
+    while (index < kNotesPerFinetune && period < row[index]) {
+        ++index;
+    }
+    return index;
+}
+
+int EffectOf(std::uint16_t command)
+{
+    return command >> 8 & 0x0F;
+}
+int ParamOf(std::uint16_t command)
+{
+    return command & 0xFF;
+}
+int ExtendedOf(std::uint16_t command)
+{
+    return command >> 4 & 0x0F;
+}
+int ExtendedParamOf(std::uint16_t command)
+{
+    return command & 0x0F;
+}
+std::uint16_t NotePeriod(std::uint16_t note)
+{
+    return note & 0x0FFF;
+}
+
+// The vibrato and tremolo waves: 0 sine, 1 ramp down, 2 and 3 square. The ramp's direction is
+// taken from `sign_position`, which ProTracker reads from the vibrato even for the tremolo.
+int WaveAmplitude(int waveform, std::uint8_t position, std::uint8_t sign_position)
+{
+    const int index = position >> 2 & 0x1F;
+    switch (waveform & 3) {
+        case 0:
+            return kSine[index];
+        case 1:
+            return (sign_position & 0x80) != 0 ? 255 - (index << 3) : index << 3;
+        default:
+            return 255;
+    }
+}
+
+}  // namespace
+
+Replayer::Replayer(const Module& module, Card& card) : module_(module), card_(card) {}
+
+void Replayer::Reset()
+{
+    channels_.fill(Channel{});
+    position_ = 0;
+    row_ = 0;
+    speed_ = kStartSpeed;
+    counter_ = speed_ - 1;  // so that the first tick plays the first row
+    tempo_ = kStartTempo;
+    tick_tempo_ = kStartTempo;
+    break_row_ = 0;
+    break_pending_ = false;
+    jump_pending_ = false;
+    delay_ = 0;
+    delay_left_ = 0;
+    ticks_ = 0;
+    played_position_ = 0;
+    played_row_ = 0;
+    frame_ = 0;
+}
+
+void Replayer::Tick(std::uint16_t master_volume)
+{
+    const int channel_count = module_.channels;
+    tick_tempo_ = tempo_;
+    if (++counter_ >= speed_) {
+        counter_ = 0;
+        if (delay_left_ == 0) {
+            PlayRow();
+            frame_ = 0;
+        } else {
+            for (int index = 0; index < channel_count; ++index) {
+                TickEffects(channels_[index]);
+            }
+            ++frame_;
+        }
+        EndRow();
+    } else {
+        for (int index = 0; index < channel_count; ++index) {
+            TickEffects(channels_[index]);
+        }
+        ++frame_;
+        if (jump_pending_) {
+            NextPosition();
+        }
+    }
+    WriteVoices(master_volume);
+    ++ticks_;
+}
+
+void Replayer::PlayRow()
+{
+    played_position_ = position_;
+    played_row_ = row_;
+    const int pattern = module_.orders[position_];
+    for (int index = 0; index < module_.channels; ++index) {
+        Channel& channel = channels_[index];
+        PlayCell(channel, module_.NoteWord(pattern, row_, index),
+                 module_.CommandWord(pattern, row_, index));
+        // Every new row gives the voice the channel's volume, ending a tremolo's swing.
+        channel.voice_volume = channel.volume;
+    }
+}
+
+void Replayer::PlayCell(Channel& channel, std::uint16_t note, std::uint16_t command)
+{
+    // After an empty cell the voice gets the note's own period back, undoing an arpeggio or a
+    // vibrato that the empty row left standing.
+    if (channel.note == 0 && channel.command == 0) {
+        channel.voice_period = channel.period;
+    }
+    channel.note = note;
+    channel.command = command;
+    const int sample = (note >> 8 & 0xF0) | command >> 12;
+    if (sample != 0) {
+        LoadSample(channel, sample);
+    }
+    if (NotePeriod(note) == 0) {
+        RowEffects(channel);
+        return;
+    }
+    const int effect = EffectOf(command);
+    if (effect == kExtended && ExtendedOf(command) == kSetFinetune) {
+        channel.finetune = static_cast<std::uint8_t>(ExtendedParamOf(command));
+    } else if (effect == kTonePorta || effect == kTonePortaVolumeSlide) {
+        SetPortaTarget(channel);
+        RowEffects(channel);
+        return;
+    } else if (effect == kSampleOffset) {
+        // The offset moves the start before the note starts, and once more after: a later note
+        // without a sample number starts twice as far in.
+        RowEffects(channel);
+    }
+    StartNote(channel);
+}
+
+// A sample number takes the sample's volume at once; its sound waits for a note, and the loop
+// the voice goes on with after its current block is this sample's from now on.
+void Replayer::LoadSample(Channel& channel, int sample_number)
+{
+    const Sample& sample = module_.samples[sample_number - 1];
+    channel.sample = sample_number;
+    channel.start = sample.address;
+    channel.length_words = sample.length_words;
+    channel.finetune = sample.finetune;
+    channel.volume = sample.volume;
+    if (sample.loop_start_words != 0) {
+        // A note plays up to the loop's end and no further.
+        channel.loop_start = sample.address + 2u * sample.loop_start_words;
+        channel.length_words =
+            static_cast<std::uint16_t>(sample.loop_start_words + sample.loop_length_words);
+    } else {
+        channel.loop_start = sample.address;
+    }
+    channel.loop_length_words = sample.loop_length_words;
+    channel.voice_volume = channel.volume;
+}
+
+void Replayer::StartNote(Channel& channel)
+{
+    const int note = NoteIndex(PeriodRow(0), NotePeriod(channel.note));
+    channel.period = PeriodRow(channel.finetune)[note];
+    const bool delayed =
+        EffectOf(channel.command) == kExtended && ExtendedOf(channel.command) == kNoteDelay;
+    if (!delayed) {
+        if ((channel.wave_control & 0x04) == 0) {
+            channel.vibrato_position = 0;
+        }
+        if ((channel.wave_control & 0x40) == 0) {
+            channel.tremolo_position = 0;
+        }
+        channel.trigger = true;
+        channel.voice_period = channel.period;
+    }
+    RowEffects(channel);
+}
+
+// The effects of a row's first tick.
+void Replayer::RowEffects(Channel& channel)
+{
+    const int param = ParamOf(channel.command);
+    switch (EffectOf(channel.command)) {
+        case kSampleOffset:
+            SampleOffset(channel);
+            break;
+        case kPositionJump:
+            position_ = (param - 1) & 0xFF;
+            break_row_ = 0;
+            jump_pending_ = true;
+            break;
+        case kPatternBreak: {
+            const int row = (param >> 4) * 10 + (param & 0x0F);
+            break_row_ = row < kRowsPerPattern ? row : 0;
+            jump_pending_ = true;
+            break;
+        }
+        case kExtended:
+            ExtendedEffects(channel);
+            break;
+        case kSetSpeed:
+            // F00 would stop the song; a song that repeats for ever ignores it.
+            if (param != 0 && param < kSpeedCommandLimit) {
+                speed_ = param;
+                counter_ = 0;
+            } else if (param >= kSpeedCommandLimit) {
+                tempo_ = param;
+            }
+            break;
+        case kSetVolume:
+            channel.volume = static_cast<std::uint8_t>(std::min(param, kMaxVolume));
+            channel.voice_volume = channel.volume;
+            break;
+        default:
+            channel.voice_period = channel.period;
+            break;
+    }
+}
+
+// The effects of the row's other ticks, and of every tick of a row a pattern delay repeats.
+void Replayer::TickEffects(Channel& channel)
+{
+    if ((channel.command & 0x0FFF) == 0) {
+        channel.voice_period = channel.period;
+        return;
+    }
+    switch (EffectOf(channel.command)) {
+        case kArpeggio:
+            Arpeggio(channel);
+            break;
+        case kPortaUp:
+            PortaUp(channel, ParamOf(channel.command));
+            break;
+        case kPortaDown:
+            PortaDown(channel, ParamOf(channel.command));
+            break;
+        case kTonePorta: {
+            const int param = ParamOf(channel.command);
+            if (param != 0) {
+                channel.porta_speed = static_cast<std::uint8_t>(param);
+            }
+            TonePorta(channel);
+            break;
+        }
+        case kVibrato: {
+            const int param = ParamOf(channel.command);
+            if ((param & 0x0F) != 0) {
+                channel.vibrato =
+                    static_cast<std::uint8_t>((channel.vibrato & 0xF0) | (param & 0x0F));
+            }
+            if ((param & 0xF0) != 0) {
+                channel.vibrato =
+                    static_cast<std::uint8_t>((channel.vibrato & 0x0F) | (param & 0xF0));
+            }
+            Vibrato(channel);
+            break;
+        }
+        case kTonePortaVolumeSlide:
+            TonePorta(channel);
+            VolumeSlide(channel);
+            break;
+        case kVibratoVolumeSlide:
+            Vibrato(channel);
+            VolumeSlide(channel);
+            break;
+        case kExtended:
+            ExtendedEffects(channel);
+            break;
+        case kTremolo:
+            channel.voice_period = channel.period;
+            Tremolo(channel);
+            break;
+        case kVolumeSlide:
+            channel.voice_period = channel.period;
+            VolumeSlide(channel);
+            break;
+        default:
+            channel.voice_period = channel.period;
+            break;
+    }
+}
+
+// The Exy commands, on any tick; most act on the row's first tick only. On the ticks after the
+// first they leave the voice's period alone.
+void Replayer::ExtendedEffects(Channel& channel)
+{
+    const int x = ExtendedParamOf(channel.command);
+    const bool first_tick = counter_ == 0;
+    switch (ExtendedOf(channel.command)) {
+        case kFinePortaUp:
+            if (first_tick) {
+                PortaUp(channel, x);
+            }
+            break;
+        case kFinePortaDown:
+            if (first_tick) {
+                PortaDown(channel, x);
+            }
+            break;
+        case kGlissando:
+            channel.glissando = static_cast<std::uint8_t>(x);
+            break;
+        case kVibratoWaveform:
+            channel.wave_control = static_cast<std::uint8_t>((channel.wave_control & 0xF0) | x);
+            break;
+        case kSetFinetune:
+            channel.finetune = static_cast<std::uint8_t>(x);
+            break;
+        case kPatternLoop:
+            if (!first_tick) {
+                break;
+            }
+            if (x == 0) {
+                channel.loop_row = static_cast<std::uint8_t>(played_row_);
+            } else if (channel.loop_count == 0) {
+                channel.loop_count = static_cast<std::uint8_t>(x);
+                break_row_ = channel.loop_row;
+                break_pending_ = true;
+            } else if (--channel.loop_count != 0) {
+                break_row_ = channel.loop_row;
+                break_pending_ = true;
+            }
+            break;
+        case kTremoloWaveform:
+            channel.wave_control =
+                static_cast<std::uint8_t>((channel.wave_control & 0x0F) | x << 4);
+            break;
+        case kRetrigger:
+            Retrigger(channel);
+            break;
+        case kFineVolumeUp:
+            if (first_tick) {
+                channel.volume =
+                    static_cast<std::uint8_t>(std::min(channel.volume + x, kMaxVolume));
+                channel.voice_volume = channel.volume;
+            }
+            break;
+        case kFineVolumeDown:
+            if (first_tick) {
+                channel.volume = static_cast<std::uint8_t>(std::max(channel.volume - x, 0));
+                channel.voice_volume = channel.volume;
+            }
+            break;
+        case kNoteCut:
+            if (counter_ == x) {
+                channel.volume = 0;
+                channel.voice_volume = 0;
+            }
+            break;
+        case kNoteDelay:
+            if (counter_ == x && NotePeriod(channel.note) != 0) {
+                channel.trigger = true;
+                channel.voice_period = channel.period;
+            }
+            break;
+        case kPatternDelay:
+            if (first_tick && delay_left_ == 0) {
+                delay_ = x + 1;
+            }
+            break;
+        default:
+            // E0 (the Amiga's filter), E8 and EF (which rewrites sample memory) change no sound.
+            break;
+    }
+}
+
+void Replayer::EndRow()
+{
+    ++row_;
+    if (delay_ != 0) {
+        delay_left_ = delay_;
+        delay_ = 0;
+    }
+    if (delay_left_ != 0 && --delay_left_ != 0) {
+        --row_;
+    }
+    if (break_pending_) {
+        break_pending_ = false;
+        row_ = break_row_;
+        break_row_ = 0;
+    }
+    if (row_ >= kRowsPerPattern || jump_pending_) {
+        NextPosition();
+    }
+}
+
+void Replayer::NextPosition()
+{
+    row_ = break_row_;
+    break_row_ = 0;
+    jump_pending_ = false;
+    position_ = (position_ + 1) & 0x7F;
+    if (position_ >= module_.song_length) {
+        position_ = RestartPosition();
+    }
+}
+
+// At the end of the order list the song goes on at the restart byte's position if that is one
+// of the song's and below 120; older trackers' 127 and the like mean the first.
+int Replayer::RestartPosition() const
+{
+    const int restart = module_.restart;
+    return restart <= kLastRestartPosition && restart < module_.song_length ? restart : 0;
+}
+
+// Periods are 16-bit words whose low 12 bits reach the voice: a slide past 0 wraps, as on the
+// Amiga, and the limits look at the low 12 bits only.
+void Replayer::PortaUp(Channel& channel, int amount)
+{
+    channel.period = static_cast<std::uint16_t>(channel.period - amount);
+    if ((channel.period & 0x0FFF) < kHighestPeriod) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kHighestPeriod);
+    }
+    channel.voice_period = channel.period & 0x0FFF;
+}
+
+void Replayer::PortaDown(Channel& channel, int amount)
+{
+    channel.period = static_cast<std::uint16_t>(channel.period + amount);
+    if ((channel.period & 0x0FFF) >= kLowestPeriod) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kLowestPeriod);
+    }
+    channel.voice_period = channel.period & 0x0FFF;
+}
+
+// The target of a tone portamento is the note in the sample's own finetune; a negative
+// finetune takes the entry before the one found.
+void Replayer::SetPortaTarget(Channel& channel)
+{
+    const std::uint16_t* row = PeriodRow(channel.finetune);
+    int note = NoteIndex(row, NotePeriod(channel.note));
+    if ((channel.finetune & 0x08) != 0 && note > 0) {
+        --note;
+    }
+    channel.wanted_period = row[note];
+    channel.porta_up = false;
+    if (channel.wanted_period == channel.period) {
+        channel.wanted_period = 0;
+    } else if (channel.wanted_period < channel.period) {
+        channel.porta_up = true;
+    }
+}
+
+void Replayer::TonePorta(Channel& channel)
+{
+    if (channel.wanted_period == 0) {
+        return;
+    }
+    const auto wanted = static_cast<std::int16_t>(channel.wanted_period);
+    if (channel.porta_up) {
+        channel.period = static_cast<std::uint16_t>(channel.period - channel.porta_speed);
+        if (wanted >= static_cast<std::int16_t>(channel.period)) {
+            channel.period = channel.wanted_period;
+            channel.wanted_period = 0;
+        }
+    } else {
+        channel.period = static_cast<std::uint16_t>(channel.period + channel.porta_speed);
+        if (wanted <= static_cast<std::int16_t>(channel.period)) {
+            channel.period = channel.wanted_period;
+            channel.wanted_period = 0;
+        }
+    }
+    std::uint16_t period = channel.period;
+    if ((channel.glissando & 0x0F) != 0) {
+        // Glissando: the voice gets whole notes of the sample's finetune only.
+        const std::uint16_t* row = PeriodRow(channel.finetune);
+        period = row[NoteIndex(row, period)];
+    }
+    channel.voice_period = period;
+}
+
+void Replayer::Vibrato(Channel& channel)
+{
+    const int amplitude =
+        WaveAmplitude(channel.wave_control, channel.vibrato_position, channel.vibrato_position);
+    const int delta = amplitude * (channel.vibrato & 0x0F) >> 7;
+    const int period =
+        (channel.vibrato_position & 0x80) != 0 ? channel.period - delta : channel.period + delta;
+    channel.voice_period = static_cast<std::uint16_t>(period);
+    channel.vibrato_position =
+        static_cast<std::uint8_t>(channel.vibrato_position + (channel.vibrato >> 2 & 0x3C));
+}
+
+void Replayer::Tremolo(Channel& channel)
+{
+    const int param = ParamOf(channel.command);
+    if ((param & 0x0F) != 0) {
+        channel.tremolo = static_cast<std::uint8_t>((channel.tremolo & 0xF0) | (param & 0x0F));
+    }
+    if ((param & 0xF0) != 0) {
+        channel.tremolo = static_cast<std::uint8_t>((channel.tremolo & 0x0F) | (param & 0xF0));
+    }
+    const int amplitude = WaveAmplitude(channel.wave_control >> 4, channel.tremolo_position,
+                                        channel.vibrato_position);
+    const int delta = amplitude * (channel.tremolo & 0x0F) >> 6;
+    const int volume =
+        (channel.tremolo_position & 0x80) != 0 ? channel.volume - delta : channel.volume + delta;
+    // The voice sounds the wave; the channel's own volume stays.
+    channel.voice_volume = std::clamp(volume, 0, kMaxVolume);
+    channel.tremolo_position =
+        static_cast<std::uint8_t>(channel.tremolo_position + (channel.tremolo >> 2 & 0x3C));
+}
+
+// Axy slides up by x if x is not 0, else down by y.
+void Replayer::VolumeSlide(Channel& channel)
+{
+    const int param = ParamOf(channel.command);
+    const int up = param >> 4;
+    const int volume = up != 0 ? std::min(channel.volume + up, kMaxVolume)
+                               : std::max(channel.volume - (param & 0x0F), 0);
+    channel.volume = static_cast<std::uint8_t>(volume);
+    channel.voice_volume = volume;
+}
+
+void Replayer::Arpeggio(Channel& channel)
+{
+    const int param = ParamOf(channel.command);
+    int step = 0;
+    switch (counter_ % 3) {
+        case 0:
+            channel.voice_period = channel.period;
+            return;
+        case 1:
+            step = param >> 4;
+            break;
+        default:
+            step = param & 0x0F;
+            break;
+    }
+    const std::uint16_t* row = PeriodRow(channel.finetune);
+    for (int note = 0; note < kRowEntries; ++note) {
+        if (channel.period >= row[note]) {
+            channel.voice_period = row[note + step];
+            return;
+        }
+    }
+}
+
+// 9xx starts the sample xx * 256 bytes in; an offset at or past the sample's end leaves one
+// word to play before the loop, or silence when there is none.
+void Replayer::SampleOffset(Channel& channel)
+{
+    const int param = ParamOf(channel.command);
+    if (param != 0) {
+        channel.sample_offset = static_cast<std::uint8_t>(param);
+    }
+    const int offset_words = channel.sample_offset << 7;
+    if (offset_words < channel.length_words) {
+        channel.length_words = static_cast<std::uint16_t>(channel.length_words - offset_words);
+        channel.start += 2u * offset_words;
+    } else {
+        channel.length_words = 1;
+    }
+}
+
+// E9x starts the note again every x ticks; on the first tick only when the cell has no note,
+// which started it already.
+void Replayer::Retrigger(Channel& channel)
+{
+    const int x = ExtendedParamOf(channel.command);
+    if (x == 0) {
+        return;
+    }
+    if (counter_ == 0 && NotePeriod(channel.note) != 0) {
+        return;
+    }
+    if (counter_ % x == 0) {
+        channel.trigger = true;
+        channel.voice_period = channel.period;
+    }
+}
+
+void Replayer::WriteVoices(std::uint16_t master_volume)
+{
+    const int master = std::min<int>(master_volume, kMaxVolume);
+    for (int index = 0; index < module_.channels; ++index) {
+        Channel& channel = channels_[index];
+        if (channel.trigger) {
+            channel.trigger = false;
+            card_.Trigger(index, channel.start, 2u * channel.length_words);
+        }
+        card_.SetLoop(index, channel.loop_start, 2u * channel.loop_length_words);
+        card_.SetPeriod(index, channel.voice_period);
+        // The nearest of the card's 64 steps, halves up.
+        card_.SetVolume(index, (channel.voice_volume * master + 32) / 64);
+    }
+}
+
+TickView Replayer::View() const
+{
+    TickView view;
+    view.tick = ticks_ - 1;
+    view.position = played_position_;
+    view.pattern = module_.orders[played_position_];
+    view.row = played_row_;
+    view.frame = frame_;
+    view.speed = speed_;
+    view.tempo = tempo_;
+    view.channels = module_.channels;
+    for (int index = 0; index < module_.channels; ++index) {
+        const Channel& channel = channels_[index];
+        ChannelView& shown = view.channel[index];
+        shown.sounding = card_.Sounding(index);
+        shown.period = shown.sounding ? channel.voice_period : 0;
+        shown.sample = channel.sample;
+        shown.volume = channel.voice_volume;
+        shown.finetune = channel.finetune;
+    }
+    return view;
+}
+
+}  // namespace music

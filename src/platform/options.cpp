@@ -1,0 +1,138 @@
+#include "platform/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kVersion = "mag 0.1.0\n";
+
+constexpr std::string_view kHelp =
+    "Usage: mag [OPTION]...\n"
+    "Read issue 3 of the disk magazine VOR, with its music. The music module LANTERN.MOD is\n"
+    "read from the current folder.\n"
+    "\n"
+    "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
+    "      --scale N         show the screen N times its size (default: the largest that fits)\n"
+    "      --nosound         no sound device: the card is silent\n"
+    "      --headless        no window and no sound device; frames pass at once\n"
+    "      --keys \"TOKENS\"   keys to press in a headless run, e.g. \"4 Down Enter @300:Esc\"\n"
+    "      --trace FILE      one JSON line per frame of a headless run\n"
+    "      --shot N:FILE     PNG of frame N, or --shot exit:FILE of the last screen; repeatable\n"
+    "      --audio-out FILE  the music of a headless run as a WAV file, 16-bit stereo 48 kHz\n"
+    "      --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Keys: on the menu the cursor keys move, Enter opens, Esc ends; in an article Left and\n"
+    "Right turn pages, Up and Down open the neighbouring article, Esc returns to the menu.\n"
+    "F12 saves a screenshot into the current folder.\n"
+    "\n"
+    "Exit status: 0 after the end, 1 when the module cannot be loaded, 2 for a bad option,\n"
+    "3 when a headless run waits for a key and none is left.\n";
+
+std::optional<std::int64_t> ParseCount(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<ShotRequest> ParseShot(std::string_view value)
+{
+    const auto colon = value.find(':');
+    if (colon == std::string_view::npos || colon + 1 == value.size()) {
+        return std::nullopt;
+    }
+    const std::string_view when = value.substr(0, colon);
+    ShotRequest shot{std::nullopt, std::string(value.substr(colon + 1))};
+    if (when != "exit") {
+        shot.frame = ParseCount(when);
+        if (!shot.frame || *shot.frame == 0) {
+            return std::nullopt;
+        }
+    }
+    return shot;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    Options options;
+    bool wants_headless_output = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view name = arguments[i];
+        std::optional<std::string> inline_value;
+        if (const auto equals = name.find('=');
+            name.starts_with("--") && equals != std::string_view::npos) {
+            inline_value = std::string(name.substr(equals + 1));
+            name = name.substr(0, equals);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inline_value) {
+                return inline_value;
+            }
+            if (i + 1 < arguments.size()) {
+                return arguments[++i];
+            }
+            return std::nullopt;
+        };
+        auto flag = [&](bool& field) {
+            field = true;
+            return !inline_value;
+        };
+        const std::string shown(name);
+        if (name == "--help") {
+            return PrintAndExit{std::string(kHelp)};
+        }
+        if (name == "--version") {
+            return PrintAndExit{std::string(kVersion)};
+        }
+        bool ok = true;
+        if (name == "--fullscreen") {
+            ok = flag(options.fullscreen);
+        } else if (name == "--nosound") {
+            ok = flag(options.nosound);
+        } else if (name == "--headless") {
+            ok = flag(options.headless);
+        } else if (name == "--scale") {
+            const auto text = value();
+            const auto scale = text ? ParseCount(*text) : std::nullopt;
+            ok = scale && *scale >= 1 && *scale <= 16;
+            options.scale = ok ? static_cast<int>(*scale) : 0;
+        } else if (name == "--keys") {
+            const auto text = value();
+            ok = text.has_value();
+            options.keys = text.value_or("");
+            wants_headless_output = true;
+        } else if (name == "--trace" || name == "--audio-out") {
+            const auto text = value();
+            ok = text && !text->empty();
+            (name == "--trace" ? options.trace_path : options.audio_out_path) = text.value_or("");
+            wants_headless_output = true;
+        } else if (name == "--shot") {
+            const auto text = value();
+            const auto shot = text ? ParseShot(*text) : std::nullopt;
+            ok = shot.has_value();
+            if (shot) {
+                options.shots.push_back(*shot);
+            }
+            wants_headless_output = true;
+        } else {
+            return Refusal{"mag: unknown option '" + shown + "' (try 'mag --help')"};
+        }
+        if (!ok) {
+            return Refusal{"mag: option '" + shown + "' needs a valid value (try 'mag --help')"};
+        }
+    }
+    if (wants_headless_output && !options.headless) {
+        return Refusal{"mag: --keys, --trace, --shot and --audio-out need --headless"};
+    }
+    return options;
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#pragma once
+
+// The machine under the reader: display, keyboard, DOS services and the module player.
+//
+// The reader was written for a PC with a VGA, the BIOS, DOS and a sound card driven from the
+// timer interrupt. This interface is the narrow part of that machine which reader/ and screen/
+// actually use, and nothing else: every call here stands for one service of the original
+// machine. A backend (a window with sound, or a headless run for tests) is chosen once at start;
+// reader/ and screen/ never know which one runs.
+//
+// Calls that wait (WaitRetrace, WaitKey) may end the program instead of returning: the window
+// was closed, Ctrl+C or SIGTERM arrived, or a headless run ran out of scripted keys. The
+// program then stops its music, frees the module and exits at once, without the end sequence.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+// Reads the command line and starts the backend it asks for. Called once, by main, before
+// anything else. Returns an exit code when the program is to end at once (--help, --version,
+// a bad option), nothing when the reader is to run.
+std::optional<int> StartPlatform(int argc, char** argv);
+
+// The 16-colour mode's video memory: four bit planes of 80 bytes a row by 480 rows. Bit p of a
+// pixel's colour index lies in plane p; bit 7 of a byte is the leftmost of its eight pixels.
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kBytesPerRow = kScreenWidth / 8;
+inline constexpr int kPlaneBytes = kBytesPerRow * kScreenHeight;  // 38,400
+inline constexpr int kPlanes = 4;
+
+struct VideoMemory {
+    std::array<std::array<std::uint8_t, kPlaneBytes>, kPlanes> planes{};
+    // Counts the writes that may have changed a pixel, so that a backend can tell an unchanged
+    // screen from a changed one without looking at every pixel.
+    std::uint64_t writes = 0;
+};
+
+enum class VideoMode { Text, Graphics };
+
+// A DAC register: red, green and blue of 0 to 63 each.
+using DacColour = std::array<std::uint8_t, 3>;
+
+// --- Display -----------------------------------------------------------------------------------
+
+// Switches the display to the 80x25 text mode (memory unused) or to the 640x480 16-colour mode,
+// which shows `memory` from now on. Setting the graphics mode clears the planes to colour 0 and
+// loads the mode's default DAC colours, as the BIOS mode set does.
+void SetVideoMode(VideoMode mode, VideoMemory* memory);
+
+// Loads consecutive DAC registers from `first` on, three components per register, as writes of
+// the DAC index port and then the data port do. In the 16-colour mode colour index n is shown
+// through DAC register n for n = 0 to 5 and 7, register 20 for 6, registers 56 to 63 for 8 to 15.
+void WriteDac(std::uint8_t first, std::span<const DacColour> colours);
+
+// Returns at the start of the next displayed frame: the screen and the colours as they stand
+// now are what the frame that ends shows. Frames come 59.94 times a second, kept by the clock
+// and not by the monitor; headless, at once. Keys that arrive meanwhile go into the key buffer.
+void WaitRetrace();
+
+// --- Keyboard ----------------------------------------------------------------------------------
+
+// Polls the keyboard until a key is in the buffer, then takes it out and returns its PC scan
+// code (set 1). Sleeps on the event source while the buffer is empty; never spins.
+std::uint8_t WaitKey();
+
+// --- DOS ---------------------------------------------------------------------------------------
+
+// Prints text on the console: the text screen and, byte for byte, standard output. Control
+// bytes act as a teletype's: CR to column 0, LF down a line, anything else a character.
+void Print(std::string_view text);
+
+// Resizes the program's memory block to `bytes` of conventional memory; false if DOS refuses.
+bool ResizeProgramBlock(std::uint32_t bytes);
+
+// Ends the program with an exit code. Does not return.
+[[noreturn]] void ExitProgram(int code);
+
+// Hands the console the 8x16 font of the issue (256 glyphs of 16 row bytes) for the text screen.
+void SetConsoleFont(std::span<const std::uint8_t, 4096> font);
+
+// --- Module player -----------------------------------------------------------------------------
+// The background music. The player keeps the samples in the sound card's own memory and runs
+// from the timer; here the card is software and its timer is the sound device's callback.
+
+// Remembers the card's base port (0x210 to 0x270) for all later access; touches nothing else.
+void SetBasePort(std::uint16_t port);
+
+// Resets the card: 20 active voices, all stopped and silent. Cannot fail.
+void InitCard();
+
+// Puts the song at the first order and the first row, with speed 6 and tempo 125.
+void ResetSong();
+
+// Loads the module file `name` (relative to the current directory) whole: 0 on success, or 1
+// when the file cannot be opened, 3 when DOS cannot supply the memory, another code when the
+// file is damaged or its samples do not fit the card. Sets MasterVolume by the channel count.
+int LoadModule(const char* name);
+
+// Starts the music; from now on it plays by itself and repeats for ever.
+void StartPlayback();
+
+// Stops the music and every voice; run once, after StartPlayback.
+void StopPlayback();
+
+// Gives the module's memory back to DOS.
+void FreeModule();
+
+// 0 to 64: every voice sounds at its note volume times this over 64. Read by the player at
+// each song tick; the reader lowers it one unit at a time, each step one 16-bit store.
+std::atomic<std::uint16_t>& MasterVolume();
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/sdl/sound_device.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <span>
+
+#include "platform/music/module_player.h"
+
+namespace platform::sdl {
+namespace {
+
+// 512 frames are 10.7 ms at 48 kHz: short enough that a fade of the music follows the
+// volume's steps closely, long enough not to underrun on a busy machine.
+constexpr Uint16 kBufferFrames = 512;
+constexpr Uint8 kChannels = 2;
+
+void Pull(void* player, Uint8* stream, int bytes)
+{
+    static_cast<music::ModulePlayer*>(player)->Render(
+        std::span(reinterpret_cast<std::int16_t*>(stream),
+                  static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
+}
+
+// Sound libraries under SDL (libasound, for one) write their own complaints to standard error
+// when they find no card. The reader promises a single line about a missing device, so their
+// chatter goes to /dev/null while the device is looked for.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO))
+    {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+bool SoundDevice::Open(music::ModulePlayer& player, std::string& error)
+{
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    audio_up_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = music::kOutputHz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = Pull;
+    wanted.userdata = &player;
+    // No changes allowed: should the device differ, SDL converts behind the callback.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SoundDevice::Close()
+{
+    if (device_ != 0) {
+        // Waits for a callback that is running.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (audio_up_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_up_ = false;
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,261 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace platform::sdl {
+namespace {
+
+constexpr const char* kTitle = "VOR 3: Ombrelune";
+constexpr Size kGraphicsScreen{kScreenWidth, kScreenHeight};
+constexpr Size kTextScreen{Console::kColumns * 8, Console::kRows * 16};
+
+// Vsync is worth asking for when the monitor refreshes at least as often as frames come; a
+// slower one would hold every frame back. A 59.94 Hz monitor may report itself as 59.
+bool MonitorKeepsUp(SDL_Window* window)
+{
+    constexpr int kSlowestKeepingUpHz = 59;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    return display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 ||
+           mode.refresh_rate == 0 || mode.refresh_rate >= kSlowestKeepingUpHz;
+}
+
+// An OpenGL that rasterises on the processor (Mesa's llvmpipe or softpipe, on a machine without
+// a GPU or under Xvfb) spends several times what SDL's own software renderer on the window's
+// framebuffer spends on each frame of a fade.
+bool RastersOnProcessor(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        !std::string_view(info.name).starts_with("opengl")) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != text.npos || text.find("softpipe") != text.npos;
+}
+
+std::uint32_t Argb(const DacColour& colour)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(Widen(colour[0])) << 16 |
+           static_cast<std::uint32_t>(Widen(colour[1])) << 8 | Widen(colour[2]);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
+{
+    int factor = options.scale;
+    SDL_Rect usable{};
+    if (factor <= 0) {
+        // One factor for both modes: the larger graphics screen decides it.
+        factor = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                     ? LargestWholeFactor({usable.w, usable.h}, kGraphicsScreen)
+                     : 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // The run begins in the text mode.
+    const Size size{kTextScreen.width * factor, kTextScreen.height * factor};
+    SDL_Window* sdl_window = SDL_CreateWindow(
+        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+    if (sdl_window == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(sdl_window, factor));
+    window->windowed_ = size;
+    window->CreateRenderer();
+    if (window->renderer_ == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return window;
+}
+
+Window::~Window()
+{
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    SDL_DestroyWindow(window_);
+}
+
+void Window::CreateRenderer()
+{
+    const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, vsync);
+    // Unless someone chose the renderer by SDL's hint.
+    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+        RastersOnProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        // Otherwise SDL would put the software renderer's framebuffer on OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    }
+    SDL_RendererInfo info{};
+    if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        enlarge_while_painting_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+}
+
+bool Window::Show(const Display& display)
+{
+    stale_ = Update(display) || stale_;
+    if (!stale_ && !redraw_) {
+        return false;
+    }
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return false;
+    }
+    Draw();
+    return true;
+}
+
+void Window::SizeChanged(Size size)
+{
+    redraw_ = true;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0 && !(size == windowed_)) {
+        resized_by_user_ = true;
+    }
+}
+
+void Window::ToggleFullscreen()
+{
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+}
+
+void Window::StopVsync()
+{
+    // Every renderer SDL offers here can switch; should one refuse, its presents are no longer
+    // watched and the frame clock still paces the frames.
+    SDL_RenderSetVSync(renderer_, 0);
+    vsync_ = false;
+}
+
+bool Window::Update(const Display& display)
+{
+    const Stamp stamp{
+        display.mode, display.memory, display.memory != nullptr ? display.memory->writes : 0,
+        display.console != nullptr ? display.console->Changes() : 0, display.font.data()};
+    const std::array<DacColour, 16> colours = ShownColours(display);
+    const bool new_indices = !shown_once_ || !(stamp == stamp_);
+    // A fade changes only the colours: the indices stay.
+    if (!new_indices && colours == colours_) {
+        return false;
+    }
+    shown_once_ = true;
+    colours_ = colours;
+    if (new_indices) {
+        stamp_ = stamp;
+        RenderIndices(display, indices_);
+        const Size screen{indices_.width, indices_.height};
+        if (!(screen == screen_)) {
+            screen_ = screen;
+            FollowMode(screen);
+        }
+    }
+    return true;
+}
+
+void Window::FollowMode(Size screen)
+{
+    // The window is the mode's size times the factor, until the user sizes it otherwise.
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const Size wanted{screen.width * factor_, screen.height * factor_};
+    if (resized_by_user_ || (flags & SDL_WINDOW_MAXIMIZED) != 0 || wanted == windowed_) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    // In fullscreen this is the size the window comes back to.
+    SDL_SetWindowSize(window_, wanted.width, wanted.height);
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
+        // Grow about the centre, so that the window stays where it was put.
+        SDL_SetWindowPosition(window_, x - (wanted.width - windowed_.width) / 2,
+                              y - (wanted.height - windowed_.height) / 2);
+    }
+    windowed_ = wanted;
+}
+
+void Window::Draw()
+{
+    // In pixels, which on a high-DPI screen are more than the window's points.
+    Size output{};
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    const Placement placement = Letterbox(output, screen_);
+    const int factor = enlarge_while_painting_ && placement.width >= screen_.width
+                           ? placement.width / screen_.width
+                           : 1;
+    const Size size{screen_.width * factor, screen_.height * factor};
+    if (!(size == texture_size_)) {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        texture_size_ = size;
+        stale_ = true;
+    }
+    if (stale_) {
+        Paint(factor);
+        stale_ = false;
+    }
+    const SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+}
+
+void Window::Paint(int factor)
+{
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    std::array<std::uint32_t, 16> argb{};
+    std::transform(colours_.begin(), colours_.end(), argb.begin(), Argb);
+    const auto width = static_cast<std::size_t>(screen_.width);
+    const std::size_t row_bytes = width * static_cast<std::size_t>(factor) * sizeof(std::uint32_t);
+    auto* out = static_cast<std::uint8_t*>(pixels);
+    for (int y = 0; y < screen_.height; ++y) {
+        const std::uint8_t* in = indices_.pixels.data() + static_cast<std::size_t>(y) * width;
+        auto* row = reinterpret_cast<std::uint32_t*>(out);
+        for (std::size_t x = 0; x < width; ++x) {
+            row = std::fill_n(row, factor, argb[in[x]]);
+        }
+        // The first of the pixel row's `factor` texture rows is done; the others are copies.
+        for (int copy = 1; copy < factor; ++copy) {
+            std::memcpy(out + static_cast<std::ptrdiff_t>(copy) * pitch, out, row_bytes);
+        }
+        out += static_cast<std::ptrdiff_t>(factor) * pitch;
+    }
+    SDL_UnlockTexture(texture_);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,89 @@
+#pragma once
+
+// The window and what it shows: the display's colour indices rendered once per change of the
+// screen, looked up through the 16 shown colours into a texture, and drawn sharply scaled
+// into the window.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/options.h"
+#include "platform/sdl/letterbox.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+class Window {
+public:
+    // Opens the window (SDL's video must be up); nothing, with SDL's reason in `error`, when it
+    // cannot be opened.
+    static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Draws `display` if it changed since the last call or the window needs a redraw, unless
+    // the window is minimised or hidden. True when it presented.
+    bool Show(const Display& display);
+
+    // The window was exposed, restored or resized: the next Show draws even if nothing changed.
+    void NeedRedraw() { redraw_ = true; }
+    // The window's size in points changed to `size`, by us, the user or the window manager.
+    void SizeChanged(Size size);
+    void ToggleFullscreen();
+
+    bool Vsync() const { return vsync_; }
+    // From now on presents do not wait for the monitor.
+    void StopVsync();
+
+private:
+    // What the colour indices depend on; a change of any of these renders them anew.
+    struct Stamp {
+        VideoMode mode = VideoMode::Text;
+        const VideoMemory* memory = nullptr;
+        std::uint64_t memory_writes = 0;
+        std::uint64_t console_changes = 0;
+        const std::uint8_t* font = nullptr;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    Window(SDL_Window* window, int factor) : window_(window), factor_(factor) {}
+    void CreateRenderer();
+    // True when the picture changed.
+    bool Update(const Display& display);
+    void FollowMode(Size screen);
+    void Draw();
+    // Writes the picture into the texture, each pixel as a square of `factor` by `factor`.
+    void Paint(int factor);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    // SDL's software renderer enlarges slowly, so with it the texture is painted at the whole
+    // factor the window shows, and copied one to one.
+    bool enlarge_while_painting_ = false;
+    SDL_Texture* texture_ = nullptr;
+    Size texture_size_{};
+    // The texture no longer holds the picture.
+    bool stale_ = true;
+    bool redraw_ = true;
+
+    // The whole factor the window's size follows the mode by, and the size last asked for.
+    int factor_ = 1;
+    Size windowed_{};
+    bool resized_by_user_ = false;
+
+    bool shown_once_ = false;
+    Stamp stamp_{};
+    std::array<DacColour, 16> colours_{};
+    IndexImage indices_;
+    Size screen_{};
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,41 @@
+#include "reader/end_sequence.h"
+
+#include <string_view>
+
+#include "issue/issue.h"
+#include "platform/platform.h"
+#include "screen/palette.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+
+namespace reader {
+namespace {
+
+constexpr std::string_view kFarewell = "VOR3 - Don't forget to vote !\r\n\n";
+constexpr int kFramesPerVolumeStep = 3;
+constexpr int kExitSuccess = 0;
+
+}  // namespace
+
+void EndSequence()
+{
+    screen::FadePalette(screen::MenuPalette(), screen::VeilPalette());
+    screen::DecodePicture(issue::EndPicture());
+    screen::FadePalette(screen::VeilPalette(), screen::EndPalette());
+    // Each step is one 16-bit store, which the player's tick reads without a lock.
+    std::atomic<std::uint16_t>& volume = platform::MasterVolume();
+    while (volume.load() > 0) {
+        for (int frame = 0; frame < kFramesPerVolumeStep; ++frame) {
+            screen::WaitRetrace();
+        }
+        volume.fetch_sub(1);
+    }
+    screen::FadePalette(screen::EndPalette(), screen::BlackPalette());
+    screen::SetTextMode();
+    platform::StopPlayback();
+    platform::FreeModule();
+    platform::Print(kFarewell);
+    platform::ExitProgram(kExitSuccess);
+}
+
+}  // namespace reader

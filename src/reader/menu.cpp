@@ -1,0 +1,107 @@
+#include "reader/menu.h"
+
+#include <array>
+
+#include "issue/issue.h"
+#include "platform/platform.h"
+#include "platform/scan_codes.h"
+#include "reader/end_sequence.h"
+#include "reader/selection.h"
+#include "screen/palette.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+
+namespace reader {
+namespace {
+
+constexpr std::uint8_t kLabelColour = 10;    // white in the menu's palette
+constexpr std::uint8_t kSelectedColour = 9;  // grey
+constexpr int kColumnStep = 12;
+
+struct MenuKey {
+    std::uint8_t scan_code;
+    MenuAction::Kind kind;
+    int delta;
+};
+
+constexpr std::array kMenuKeys = std::to_array<MenuKey>({
+    {platform::scan::kEsc, MenuAction::Kind::End, 0},
+    {platform::scan::kDown, MenuAction::Kind::Move, +1},
+    {platform::scan::kLeft, MenuAction::Kind::Move, -kColumnStep},
+    {platform::scan::kRight, MenuAction::Kind::Move, +kColumnStep},
+    {platform::scan::kUp, MenuAction::Kind::Move, -1},
+    {platform::scan::kEnter, MenuAction::Kind::Open, 0},
+});
+
+// Highlights the title `delta` articles on: the old one white, the new one grey. Nothing else
+// is drawn and no frame is waited for, so the highlight follows each key at once.
+void MoveHighlight(int delta)
+{
+    const int old_record = SelectedRecord();
+    MoveSelection(delta);
+    DrawLabel(old_record, 1, kLabelColour);
+    DrawLabel(SelectedRecord(), 1, kSelectedColour);
+}
+
+NextScreen MenuLoop()
+{
+    for (;;) {
+        const MenuAction action = DecideMenuKey(platform::WaitKey(), SelectedIndex());
+        switch (action.kind) {
+            case MenuAction::Kind::End:
+                EndSequence();
+            case MenuAction::Kind::Open:
+                return NextScreen::Article;
+            case MenuAction::Kind::Move:
+                MoveHighlight(action.delta);
+                break;
+            case MenuAction::Kind::Ignore:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+MenuAction DecideMenuKey(std::uint8_t scan_code, std::uint8_t selected)
+{
+    for (const MenuKey& key : kMenuKeys) {
+        if (key.scan_code != scan_code) {
+            continue;
+        }
+        const int target = selected + key.delta;
+        if (key.kind == MenuAction::Kind::Move && (target < 0 || target > kLastArticle)) {
+            return {};
+        }
+        return {key.kind, key.delta};
+    }
+    return {};
+}
+
+void DrawLabel(int first, int count, std::uint8_t colour)
+{
+    const auto table = issue::MenuTable();
+    for (int record = first; record < first + count; ++record) {
+        const issue::MenuRecord& label = table[static_cast<std::size_t>(record)];
+        for (std::size_t k = 0; k < label.label.size(); ++k) {
+            screen::DrawGlyph(label.label[k], static_cast<screen::ScreenOffset>(label.position + k),
+                              colour);
+        }
+    }
+}
+
+NextScreen ShowMenu()
+{
+    screen::ResetDrawing();
+    screen::WaitRetrace();
+    // The work palette holds the veil here, on the first visit and after the viewer's fade.
+    screen::SetPalette(screen::WorkPalette());
+    screen::DecodePicture(issue::BackgroundPicture());
+    DrawLabel(0, issue::kMenuRecords, kLabelColour);
+    DrawLabel(SelectedRecord(), 1, kSelectedColour);
+    screen::FadePalette(screen::WorkPalette(), screen::MenuPalette());
+    return MenuLoop();
+}
+
+}  // namespace reader

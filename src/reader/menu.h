@@ -1,0 +1,33 @@
+#pragma once
+
+// The menu screen: the ten section headings and the 35 titles over the background picture, in
+// three columns of 12, 12 and 11 titles; the selected title is grey, the others white. The
+// cursor keys move the selection, Enter opens the selected article, Esc ends the program.
+
+#include <cstdint>
+
+#include "reader/screens.h"
+
+namespace reader {
+
+// What a key does on the menu.
+struct MenuAction {
+    enum class Kind { Ignore, Move, Open, End };
+    Kind kind = Kind::Ignore;
+    int delta = 0;  // for Move
+};
+
+// Up and Down step one article, Left and Right twelve (the same place in the neighbouring
+// column), each only within 0 to 34; a move that would leave the range does nothing at all.
+MenuAction DecideMenuKey(std::uint8_t scan_code, std::uint8_t selected);
+
+// Draws the labels of `count` records of the menu table from `first` on, in `colour`, in the
+// current drawing mode: each label's 20 characters at its stored position and the 19 byte
+// columns after it.
+void DrawLabel(int first, int count, std::uint8_t colour);
+
+// Builds the menu under the veil, fades it in and waits for keys. Hands over to the article
+// viewer on Enter; Esc enters the end sequence, which ends the program.
+NextScreen ShowMenu();
+
+}  // namespace reader

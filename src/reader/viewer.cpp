@@ -1,0 +1,174 @@
+#include "reader/viewer.h"
+
+#include "issue/issue.h"
+#include "platform/platform.h"
+#include "platform/scan_codes.h"
+#include "reader/selection.h"
+#include "screen/palette.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+
+namespace reader {
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kLf = 0x0A;
+constexpr int kLinesPerPage = 16;
+// Row r of the text stands at (r + 8) x 1280 + column: pixel rows 128 to 383, on the panel.
+constexpr int kFirstTextLine = 8;
+constexpr int kTextLineBytes = 16 * 80;
+// The indicator: "001/011" in byte columns 37 to 43 of pixel row 400.
+constexpr screen::ScreenOffset kIndicatorAt = 400 * 80 + 37;
+constexpr screen::ScreenOffset kIndicatorSlashAt = 400 * 80 + 40;
+constexpr std::uint8_t kTextColour = 8;  // XORed in: 12 over the panel's 4, 13 over its 5
+constexpr std::uint8_t kSlash = 0x2F;
+
+struct Viewer {
+    std::span<const std::uint8_t> open_article;
+    Pages pages;
+    std::uint16_t current_page = 0;
+};
+
+Viewer viewer;
+
+// The byte at `p` of the open article; a text always ends with its terminator, but nothing is
+// read beyond the text even if one did not.
+std::uint8_t ByteAt(std::span<const std::uint8_t> text, std::uint32_t p)
+{
+    return p < text.size() ? text[p] : 0;
+}
+
+void DrawPageIndicator()
+{
+    const auto page = static_cast<std::uint8_t>(viewer.current_page + 1);
+    const auto pages = static_cast<std::uint8_t>(viewer.pages.last_page + 1);
+    const screen::ScreenOffset last_digit = screen::DrawNumber(page, kIndicatorAt, kTextColour);
+    screen::DrawNumber(pages, static_cast<screen::ScreenOffset>(last_digit + 2), kTextColour);
+    screen::DrawGlyph(kSlash, kIndicatorSlashAt, kTextColour);
+}
+
+// Replaces the page on the screen by page `current_page`, which the caller has set: the old
+// text fades into the panel, the picture wipes it out, the new page is drawn in the panel's
+// colours and brightens to white.
+void TurnPage()
+{
+    screen::FadeTextOut();
+    screen::DecodePicture(issue::BackgroundPicture());
+    DrawPage(viewer.pages.page_table[viewer.current_page]);
+    screen::FadeTextIn();
+}
+
+NextScreen ViewerLoop()
+{
+    for (;;) {
+        screen::WaitRetrace();
+        const ViewerAction action = DecideViewerKey(platform::WaitKey(), SelectedIndex(),
+                                                    viewer.current_page, viewer.pages.last_page);
+        switch (action.kind) {
+            case ViewerAction::Kind::BackToMenu:
+                screen::FadePalette(screen::WorkPalette(), screen::VeilPalette());
+                return NextScreen::Menu;
+            case ViewerAction::Kind::OpenArticle:
+                // No label is redrawn: the menu is rebuilt whole when the user returns to it.
+                MoveSelection(action.delta);
+                return NextScreen::Article;
+            case ViewerAction::Kind::TurnPage:
+                viewer.current_page =
+                    static_cast<std::uint16_t>(viewer.current_page + action.delta);
+                TurnPage();
+                break;
+            case ViewerAction::Kind::Ignore:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void Paginate(std::span<const std::uint8_t> text, Pages& pages)
+{
+    pages.page_table[0] = 0;
+    pages.last_page = 0;
+    int lines = 0;
+    std::uint32_t p = 0;
+    for (;;) {
+        const std::uint8_t b = ByteAt(text, p);
+        if (b == 0) {
+            return;
+        }
+        ++p;
+        if (b != kCr) {
+            continue;
+        }
+        if (ByteAt(text, p) == kLf) {
+            ++p;
+        }
+        if (++lines == kLinesPerPage) {
+            lines = 0;
+            if (pages.last_page + 1 == kPageTableEntries) {
+                return;
+            }
+            ++pages.last_page;
+            pages.page_table[pages.last_page] = static_cast<std::uint16_t>(p);
+        }
+    }
+}
+
+ViewerAction DecideViewerKey(std::uint8_t scan_code, std::uint8_t selected,
+                             std::uint16_t current_page, std::uint16_t last_page)
+{
+    using Kind = ViewerAction::Kind;
+    switch (scan_code) {
+        case platform::scan::kEsc:
+            return {Kind::BackToMenu, 0};
+        case platform::scan::kRight:
+            return current_page != last_page ? ViewerAction{Kind::TurnPage, +1} : ViewerAction{};
+        case platform::scan::kDown:
+            return selected != kLastArticle ? ViewerAction{Kind::OpenArticle, +1} : ViewerAction{};
+        case platform::scan::kLeft:
+            return current_page != 0 ? ViewerAction{Kind::TurnPage, -1} : ViewerAction{};
+        case platform::scan::kUp:
+            return selected != 0 ? ViewerAction{Kind::OpenArticle, -1} : ViewerAction{};
+        default:
+            return {};
+    }
+}
+
+void DrawPage(std::uint16_t start)
+{
+    screen::SetDrawMode(screen::DrawMode::Xor);
+    WalkPage(viewer.open_article, start, [](std::uint8_t code, int row, int column) {
+        screen::DrawGlyph(
+            code,
+            static_cast<screen::ScreenOffset>((row + kFirstTextLine) * kTextLineBytes + column),
+            kTextColour);
+    });
+    DrawPageIndicator();
+    screen::SetDrawMode(screen::DrawMode::Replace);
+}
+
+NextScreen OpenArticle()
+{
+    screen::WorkPalette() = screen::MenuPalette();
+    screen::FadePalette(screen::WorkPalette(), screen::VeilPalette());
+    screen::DecodePicture(issue::BackgroundPicture());
+    viewer.open_article = SelectedArticle();
+    Paginate(viewer.open_article, viewer.pages);
+    viewer.current_page = 0;
+    DrawPage(viewer.pages.page_table[0]);
+    screen::FadePalette(screen::WorkPalette(), screen::ArticlePalette());
+    return ViewerLoop();
+}
+
+const Pages& OpenPages()
+{
+    return viewer.pages;
+}
+
+std::uint16_t CurrentPage()
+{
+    return viewer.current_page;
+}
+
+}  // namespace reader

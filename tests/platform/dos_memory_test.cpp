@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos_memory.h"
+
+namespace {
+
+using platform::DosMemory;
+
+TEST(DosMemory, LeavesThePlayerWhatTheProgramGivesBack)
+{
+    DosMemory memory;
+    EXPECT_EQ(memory.FreeBytes(), 0u) << "the program's block first holds all of memory";
+    EXPECT_FALSE(memory.Allocate(1));
+    ASSERT_TRUE(memory.ResizeProgramBlock(DosMemory::kProgramBytes));
+    EXPECT_EQ(memory.FreeBytes(), 326'400u);
+    EXPECT_TRUE(memory.Allocate(65'536));
+    EXPECT_FALSE(memory.Allocate(326'400 - 65'536 + 1)) << "an allocation that does not fit fails";
+    EXPECT_EQ(memory.FreeBytes(), 326'400u - 65'536u) << "and takes nothing";
+    memory.Free(65'536);
+    EXPECT_TRUE(memory.Allocate(326'400));
+    EXPECT_FALSE(memory.ResizeProgramBlock(DosMemory::kProgramBytes + 1))
+        << "the block cannot grow into allocated memory";
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "platform/frame_clock.h"
+
+namespace {
+
+using platform::FrameClock;
+using std::chrono::nanoseconds;
+
+TEST(FrameClock, KeepsTheModesRateWithoutDrift)
+{
+    const FrameClock::Clock::time_point start{};
+    const FrameClock clock(start);
+    // 64 frames, a whole fade: 64 x 800 x 525 / 25.175 MHz = 1.0677 s.
+    EXPECT_EQ((clock.FrameStart(64) - start).count(), 1'067'725'918);
+    // A day of frames later the clock is still exact to the nanosecond.
+    const std::int64_t day = 5'178'816;  // 86,400 s x 59.94 Hz, rounded down
+    const long double exact = static_cast<long double>(day) * 800 * 525 / 25'175'000 * 1e9L;
+    EXPECT_NEAR(static_cast<long double>((clock.FrameStart(day) - start).count()), exact, 1.0L);
+}
+
+TEST(FrameClock, ReturnsTheNextBoundaryAndNeverTheSameFrameTwice)
+{
+    const FrameClock::Clock::time_point start{};
+    FrameClock clock(start);
+    const auto frame = clock.FrameStart(1) - start;
+    EXPECT_EQ(clock.NextRetrace(start), clock.FrameStart(1));
+    // Called again before that frame began (woken early): still a new frame.
+    EXPECT_EQ(clock.NextRetrace(start + frame / 2), clock.FrameStart(2));
+    // During frame 5: the start of frame 6.
+    EXPECT_EQ(clock.NextRetrace(clock.FrameStart(5) + nanoseconds(1)), clock.FrameStart(6));
+    // After a stall of a minute the next boundary, not a sprint through the missed frames.
+    const auto later = clock.FrameStart(3'600) + frame / 3;
+    EXPECT_EQ(clock.NextRetrace(later), clock.FrameStart(3'601));
+    EXPECT_EQ(clock.NextRetrace(clock.FrameStart(3'601)), clock.FrameStart(3'602));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+// A backend for tests of the screen: it records the 16 shown colours of every frame and hands
+// out the keys a test queues. Installed once for the whole test binary; each test resets it.
+// As on the display, what a frame shows is what stands when the next frame wait begins.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+
+namespace testing_support {
+
+using ShownColours = std::array<platform::DacColour, 16>;
+
+class RecordingBackend final : public platform::Backend {
+public:
+    void WaitFrame(const platform::Display& display, platform::KeyBuffer& keys) override
+    {
+        static_cast<void>(keys);
+        if (waits_++ > 0) {
+            frames.push_back(platform::ShownColours(display));
+        }
+        display_ = &display;
+    }
+
+    // Ends the frame now running, as the next frame wait would.
+    void EndFrame()
+    {
+        frames.push_back(platform::ShownColours(*display_));
+        waits_ = 0;
+    }
+
+    // Forgets what was recorded.
+    void Reset()
+    {
+        frames.clear();
+        queued_keys.clear();
+        writes_at_key_waits.clear();
+        waits_ = 0;
+    }
+
+    const std::array<platform::DacColour, 256>& Dac() const { return display_->dac; }
+    // Hands out the next queued key. A screen that waits for more keys than the test queued
+    // would wait for ever: the test has failed, and Esc is pressed to end the screen.
+    void WaitForKeys(const platform::Display& display, platform::KeyBuffer& keys) override
+    {
+        writes_at_key_waits.push_back(display.memory != nullptr ? display.memory->writes : 0);
+        if (queued_keys.empty()) {
+            ADD_FAILURE() << "the screen waits for a key and none is queued";
+            keys.Push(0x01);
+            return;
+        }
+        keys.Push(queued_keys.front());
+        queued_keys.pop_front();
+    }
+    void StartSound(music::ModulePlayer& player) override { static_cast<void>(player); }
+    void StopSound() override {}
+    void Finish(const platform::Display& display, int exit_code) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(exit_code);
+    }
+
+    std::vector<ShownColours> frames;
+    std::deque<std::uint8_t> queued_keys;
+    // The screen's write count each time the reader waited for a key: equal neighbours mean
+    // that the key between them drew nothing.
+    std::vector<std::uint64_t> writes_at_key_waits;
+
+private:
+    int waits_ = 0;
+    const platform::Display* display_ = nullptr;
+};
+
+// The backend every test of this binary shares, installed on first use and emptied.
+RecordingBackend& FreshRecordingBackend();
+
+}  // namespace testing_support

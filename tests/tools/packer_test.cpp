@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "packer/articles_source.h"
+#include "packer/font_source.h"
+#include "packer/menu_source.h"
+#include "packer/palettes_source.h"
+
+namespace {
+
+using packer::Diagnostics;
+using packer::SourceFile;
+
+std::string Errors(const Diagnostics& diagnostics)
+{
+    std::string text;
+    for (const auto& d : diagnostics.All()) {
+        text += packer::Format(d) + "\n";
+    }
+    return text;
+}
+
+std::string Palette(const std::string& name, const std::string& colour = "8 10 24")
+{
+    std::string text = "palette " + name + "\n";
+    for (int i = 0; i < 16; ++i) {
+        text += colour + "\n";
+    }
+    return text;
+}
+
+std::string WhiteTextPalette(const std::string& name)
+{
+    std::string text = "palette " + name + "\n";
+    for (int i = 0; i < 16; ++i) {
+        text += i >= 12 && i <= 13 ? "63 63 63\n" : "1 2 3  # colour\n";
+    }
+    return text;
+}
+
+std::string AllPalettes()
+{
+    return Palette("WorkPalette") + WhiteTextPalette("MenuPalette") +
+           WhiteTextPalette("ArticlePalette") + Palette("VeilPalette") +
+           Palette("BlackPalette", "0 0 0") + Palette("EndPalette", "63 0 0");
+}
+
+TEST(Palettes, AreReadWithTheirNames)
+{
+    Diagnostics diagnostics;
+    const auto palettes = packer::ParsePalettes({"palettes.txt", AllPalettes()}, diagnostics);
+    ASSERT_TRUE(palettes) << Errors(diagnostics);
+    EXPECT_EQ(palettes->end[0], 63);
+    EXPECT_EQ(palettes->menu[36], 63);
+    EXPECT_EQ(palettes->menu[3 * 15], 1);
+}
+
+TEST(Palettes, RefuseWhatTheReaderCannotShowWithTheLineAndColumn)
+{
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {AllPalettes() + "", ""},
+        {Palette("WorkPalette", "8 64 24"),
+         "palettes.txt:2:3: error: a colour component is 0 to 63"},
+        {Palette("WorkPalette", "8 10"), "palettes.txt:2:1: error: a colour is three numbers"},
+        {"palette Nonsense\n", "palettes.txt:1:9: error: unknown palette 'Nonsense'"},
+        {"8 10 24\n", "palettes.txt:1:1: error: colours must follow a `palette NAME` line"},
+        {AllPalettes() + Palette("EndPalette"), "error: palette EndPalette is given twice"},
+        {"palette WorkPalette\n1 1 1\n",
+         "palettes.txt:1: error: a palette has 16 colours; this one has 1"},
+        {Palette("WorkPalette"), "palettes.txt: error: palette MenuPalette is missing"},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diagnostics;
+        packer::ParsePalettes({"palettes.txt", c.text}, diagnostics);
+        if (c.error.empty()) {
+            EXPECT_FALSE(diagnostics.HasErrors()) << Errors(diagnostics);
+        } else {
+            EXPECT_NE(Errors(diagnostics).find(c.error), std::string::npos)
+                << "expected: " << c.error << "\ngot: " << Errors(diagnostics);
+        }
+    }
+}
+
+std::string Titles(int count, const std::string& odd_one = "")
+{
+    std::string text = "# titles\n";
+    for (int i = 0; i < count; ++i) {
+        text += (i == 7 && !odd_one.empty()) ? odd_one + "\n" : "Title " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+TEST(Titles, GoIntoTheMenuTableAtTheLayoutsPositions)
+{
+    Diagnostics diagnostics;
+    const auto table = packer::ParseTitles({"titles.txt", Titles(35)}, diagnostics);
+    ASSERT_TRUE(table) << Errors(diagnostics);
+    EXPECT_EQ((*table)[0].position, 8005);
+    EXPECT_EQ((*table)[10].position, 9288);
+    EXPECT_EQ((*table)[44].position, 27257);
+    EXPECT_EQ((*table)[22].position, (100 + 16 * 1) * 80 + 33) << "article 12 tops the middle";
+    EXPECT_EQ(std::string((*table)[9].label.begin(), (*table)[9].label.end()),
+              "VOR                 ");
+    EXPECT_EQ(std::string((*table)[17].label.begin(), (*table)[17].label.end()),
+              "Title 7             ");
+}
+
+TEST(Titles, RefuseWhatDoesNotFitALabel)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {Titles(35, "A title of twenty-one"), "titles.txt:9:21: error: a title has at most 20"},
+        {Titles(35, "Caf\xC3\xA9"), "titles.txt:9:4: error: a title is printable ASCII only"},
+        {Titles(34), "titles.txt: error: the issue has 35 titles"},
+        {Titles(36), "this file has 36"},
+    };
+    for (const auto& [text, error] : cases) {
+        Diagnostics diagnostics;
+        EXPECT_FALSE(packer::ParseTitles({"titles.txt", text}, diagnostics));
+        EXPECT_NE(Errors(diagnostics).find(error), std::string::npos) << Errors(diagnostics);
+    }
+}
+
+TEST(Articles, BecomeCodePageBytesWithCrLfAndATerminator)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string bytes;  // with the terminator
+    };
+    const Case cases[] = {
+        {"lines end with CR LF", "ab\ncd\n", "ab\r\ncd\r\n"},
+        {"a last line without a line end", "ab\ncd", "ab\r\ncd"},
+        {"CR LF and a lone CR are line ends too", "a\r\nb\rc\n", "a\r\nb\r\nc\r\n"},
+        {"box and block graphics", "\xE2\x94\x8C\xE2\x94\x80\xE2\x96\x88\n", "\xDA\xC4\xDB\r\n"},
+        {"accents, Greek and guillemets", "\xC3\xA1\xC2\xAB\xCE\xB1\n", "\xA0\xAE\xE0\r\n"},
+        {"an empty text is its terminator", "", ""},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diagnostics;
+        const auto bytes = packer::ConvertArticle({"articles/00-x.txt", c.text}, diagnostics);
+        ASSERT_TRUE(bytes) << c.what << "\n" << Errors(diagnostics);
+        std::string expected = c.bytes;
+        expected.push_back('\0');
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), expected) << c.what;
+    }
+}
+
+TEST(Articles, RefuseWhatTheReaderCannotShowAndWarnOfLongLines)
+{
+    struct Case {
+        std::string text;
+        std::string message;
+        bool error;
+    };
+    const Case cases[] = {
+        {"ok\nsnow\xE2\x98\x83man\n",
+         "articles/00-x.txt:2:5: error: character U+2603 is not in code page 437", true},
+        {"a\tb\n", "articles/00-x.txt:1:2: error: a tab", true},
+        {"\xE2\x99\xAA\n", "articles/00-x.txt:1:1: error: character U+266A is byte 0x0D", true},
+        {"ab\xFF\n", "articles/00-x.txt:1:3: error: the text is not UTF-8", true},
+        {std::string(65'533, 'x') + "\n", "error: the text is 65536 bytes with its terminator",
+         true},
+        {std::string(65'532, 'x') + "\n", "", false},
+        {std::string(4'080, '\n'), "error: the text has 4080 line ends; the limit is 4,079", true},
+        {std::string(4'079, '\n'), "", false},
+        {std::string(81, 'x') + "\n", "articles/00-x.txt:1:81: warning: a line of 81 characters",
+         false},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diagnostics;
+        const auto bytes = packer::ConvertArticle({"articles/00-x.txt", c.text}, diagnostics);
+        EXPECT_EQ(!bytes, c.error) << c.message << "\n" << Errors(diagnostics);
+        if (!c.message.empty()) {
+            EXPECT_NE(Errors(diagnostics).find(c.message), std::string::npos)
+                << Errors(diagnostics);
+        }
+    }
+}
+
+std::string Glyph(int code, const std::string& row = "..#.....", int rows = 16)
+{
+    static const char* kHex = "0123456789ABCDEF";
+    std::string text = std::string("0x") + kHex[code >> 4] + kHex[code & 15] + " glyph\n";
+    for (int r = 0; r < rows; ++r) {
+        text += row + "\n";
+    }
+    return text + "\n";
+}
+
+std::string Font(int skip = -1, int twice = -1)
+{
+    std::string text = "# a font\n";
+    for (int code = 0; code < 256; ++code) {
+        if (code != skip) {
+            text += Glyph(code);
+        }
+        if (code == twice) {
+            text += Glyph(code);
+        }
+    }
+    return text;
+}
+
+TEST(Font, IsPackedRowByRowWithBitSevenLeftmost)
+{
+    Diagnostics diagnostics;
+    const auto font = packer::ParseFont({"font.txt", Font()}, diagnostics);
+    ASSERT_TRUE(font) << Errors(diagnostics);
+    EXPECT_EQ((*font)[0], 0x20);
+    EXPECT_EQ((*font)[4095], 0x20);
+}
+
+TEST(Font, RefusesAMissingDoubledOrMisshapenGlyphWithItsLine)
+{
+    std::string misshapen = Font();
+    misshapen.replace(misshapen.find("..#....."), 8, "..#......");
+    std::string short_glyph = Font(65);
+    short_glyph += Glyph(65, "........", 15);
+    const std::pair<std::string, std::string> cases[] = {
+        {Font(65), "font.txt: error: glyph 0x41 is missing"},
+        {Font(-1, 66), "error: glyph 0x42 is given twice (first on line"},
+        {misshapen, "font.txt:3:1: error: a glyph row is 8 characters"},
+        {short_glyph, "error: glyph 0x41 has 15 rows; a glyph has 16"},
+        {Font() + "0x4G\n", "error: expected a glyph's header"},
+    };
+    for (const auto& [text, error] : cases) {
+        Diagnostics diagnostics;
+        EXPECT_FALSE(packer::ParseFont({"font.txt", text}, diagnostics));
+        EXPECT_NE(Errors(diagnostics).find(error), std::string::npos) << Errors(diagnostics);
+    }
+}
+
+}  // namespace

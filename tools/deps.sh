@@ -1,0 +1,23 @@
+# Installs what is missing of the Debian packages given, with apt-get. Sourced by ./run and
+# ./test, so that both work on a fresh Debian machine.
+install_missing_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# What building the reader needs.
+MAG_BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
+# What the tests need besides: GoogleTest, the reference player, clang and libFuzzer for the
+# fuzz targets, clang-format for the format check.
+MAG_TEST_PACKAGES=(libgtest-dev libgmock-dev libxmp-dev clang libclang-rt-14-dev clang-format)

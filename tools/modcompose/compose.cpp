@@ -1,0 +1,58 @@
+#include "modcompose/compose.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "modcompose/module_writer.h"
+#include "modcompose/synth.h"
+
+namespace modcompose {
+namespace {
+
+// Leaves the card's 1 MiB of sample memory mostly free and the file small enough for a disk
+// that carries the whole issue.
+constexpr std::size_t kMaxSampleBytes = 400 * 1024;
+
+}  // namespace
+
+ComposeResult Compose(std::string_view source)
+{
+    ComposeResult result;
+    ParseResult parsed = ParseSource(source);
+    if (!parsed.song) {
+        result.error = parsed.error;
+        return result;
+    }
+    const Song& song = *parsed.song;
+    std::array<Sample, kSampleSlots> samples;
+    std::size_t total_bytes = 0;
+    int last_line = 0;
+    for (std::size_t i = 0; i < kSampleSlots; ++i) {
+        const Instrument& in = song.instruments[i];
+        std::string error;
+        std::optional<Sample> sample = Synthesize(in, error);
+        if (!sample) {
+            result.error = {in.line, error};
+            return result;
+        }
+        samples[i] = std::move(*sample);
+        total_bytes += samples[i].data.size();
+        last_line = std::max(last_line, in.line);
+    }
+    if (total_bytes > kMaxSampleBytes) {
+        result.error = {last_line, "the samples take " + std::to_string(total_bytes) +
+                                       " bytes, more than " + std::to_string(kMaxSampleBytes)};
+        return result;
+    }
+    result.module = WriteModule(song, samples);
+    return result;
+}
+
+std::string Describe(const SourceError& error, std::string_view path)
+{
+    return std::string(path) + ':' + std::to_string(error.line) + ": error: " + error.message;
+}
+
+}  // namespace modcompose

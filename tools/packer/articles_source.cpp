@@ -1,0 +1,196 @@
+#include "packer/articles_source.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "packer/cp437.h"
+
+namespace packer {
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kLf = 0x0A;
+
+std::string CodePointName(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// Decodes one UTF-8 character at `at`; nothing when the bytes there are not UTF-8.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (at + static_cast<std::size_t>(length) > text.size()) {
+        return std::nullopt;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[static_cast<std::size_t>(length)] || c > 0x10FFFF ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    at += static_cast<std::size_t>(length);
+    return c;
+}
+
+// The article number of a file name `NN-....txt`, or nothing.
+std::optional<int> ArticleNumber(const std::string& name)
+{
+    if (name.size() < 7 || name[2] != '-' || !name.ends_with(".txt") || name[0] < '0' ||
+        name[0] > '9' || name[1] < '0' || name[1] > '9') {
+        return std::nullopt;
+    }
+    return (name[0] - '0') * 10 + (name[1] - '0');
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
+                                                        Diagnostics& diagnostics)
+{
+    std::vector<std::uint8_t> text;
+    bool ok = true;
+    bool ended = false;
+    const auto lines = SplitLines(file.text, &ended);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int line_number = static_cast<int>(i) + 1;
+        const std::string_view line = lines[i];
+        int column = 0;
+        std::size_t at = 0;
+        while (at < line.size()) {
+            ++column;
+            const auto c = DecodeUtf8(line, at);
+            if (!c) {
+                diagnostics.Error(file.name, line_number, column, "the text is not UTF-8 here");
+                ok = false;
+                break;
+            }
+            const auto byte = Cp437Byte(*c);
+            if (*c == U'\t') {
+                diagnostics.Error(file.name, line_number, column,
+                                  "a tab: the reader draws it as a glyph; use spaces");
+                ok = false;
+            } else if (!byte) {
+                diagnostics.Error(file.name, line_number, column,
+                                  "character " + CodePointName(*c) + " is not in code page 437");
+                ok = false;
+            } else if (*byte == kCr) {
+                diagnostics.Error(file.name, line_number, column,
+                                  "character " + CodePointName(*c) +
+                                      " is byte 0x0D of code page 437, which ends a line");
+                ok = false;
+            } else {
+                text.push_back(*byte);
+            }
+        }
+        if (column > kShownColumns) {
+            diagnostics.Warning(file.name, line_number, kShownColumns + 1,
+                                "a line of " + std::to_string(column) +
+                                    " characters: the reader shows the first 80");
+        }
+        if (i + 1 < lines.size() || ended) {
+            text.push_back(kCr);
+            text.push_back(kLf);
+        }
+    }
+    text.push_back(0);
+    const auto line_ends = std::count(text.begin(), text.end(), kCr);
+    if (text.size() > kMaxArticleBytes) {
+        diagnostics.Error(file.name, 0, 0,
+                          "the text is " + std::to_string(text.size()) +
+                              " bytes with its terminator; the limit is 65,535");
+        ok = false;
+    }
+    if (line_ends > kMaxLineEnds) {
+        diagnostics.Error(file.name, 0, 0,
+                          "the text has " + std::to_string(line_ends) +
+                              " line ends; the limit is 4,079 (255 pages of 16 lines)");
+        ok = false;
+    }
+    return ok ? std::optional(std::move(text)) : std::nullopt;
+}
+
+std::optional<ArticleTexts> ParseArticles(const std::filesystem::path& folder,
+                                          Diagnostics& diagnostics)
+{
+    std::array<std::string, issue::kArticles> names;
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "articles", error)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().filename().string());
+        }
+    }
+    if (error) {
+        diagnostics.Error("articles", 0, 0, "cannot read the folder: " + error.message());
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+    bool ok = true;
+    for (const std::string& name : files) {
+        const auto number = ArticleNumber(name);
+        if (!number || *number >= issue::kArticles) {
+            diagnostics.Warning("articles/" + name, 0, 0,
+                                "not an article: articles are named 00-*.txt to 34-*.txt");
+            continue;
+        }
+        auto& slot = names[static_cast<std::size_t>(*number)];
+        if (!slot.empty()) {
+            diagnostics.Error(
+                "articles/" + name, 0, 0,
+                "a second text for article " + name.substr(0, 2) + " (articles/" + slot + ")");
+            ok = false;
+            continue;
+        }
+        slot = name;
+    }
+    ArticleTexts texts;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        if (names[n].empty()) {
+            const std::string number =
+                std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+            diagnostics.Error(
+                "articles", 0, 0,
+                std::string("article ") + number + " is missing (a file " + number + "-*.txt)");
+            ok = false;
+            continue;
+        }
+        const auto file = ReadSourceFile(folder, "articles/" + names[n], diagnostics);
+        const auto text = file ? ConvertArticle(*file, diagnostics) : std::nullopt;
+        if (!text) {
+            ok = false;
+            continue;
+        }
+        texts[n] = *text;
+    }
+    return ok ? std::optional(std::move(texts)) : std::nullopt;
+}
+
+}  // namespace packer

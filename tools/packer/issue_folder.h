@@ -1,0 +1,46 @@
+#pragma once
+
+// An issue folder, read whole: every file the reader carries, checked and in the reader's form.
+//
+//   palettes.txt     the six palettes
+//   titles.txt       the 35 titles
+//   font.txt         the 8x16 font
+//   articles/        the 35 texts, NN-name.txt
+//   background.pcx   the picture behind the menu and the articles
+//   end.pcx          the picture of the end
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "packer/articles_source.h"
+#include "packer/diagnostics.h"
+#include "packer/font_source.h"
+#include "packer/menu_source.h"
+
+namespace packer {
+
+struct PackedIssue {
+    issue::Palettes palettes;
+    MenuTable menu;
+    FontBytes font;
+    ArticleTexts articles;
+    std::vector<std::uint8_t> background;
+    std::vector<std::uint8_t> end;
+};
+
+struct PictureFiles {
+    // Where the pictures are, when not in the folder (our own issue paints them at build time).
+    std::filesystem::path background;
+    std::filesystem::path end;
+};
+
+// Reads and checks everything, reporting every problem; nothing when any error stands.
+std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
+                                           const PictureFiles& pictures, Diagnostics& diagnostics);
+
+// The C++ definitions behind src/issue/issue.h.
+std::string IssueDefinitions(const PackedIssue& issue);
+
+}  // namespace packer

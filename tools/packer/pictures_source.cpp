@@ -1,0 +1,142 @@
+#include "packer/pictures_source.h"
+
+#include <span>
+
+#include "packer/source_file.h"
+#include "pcx/pcx.h"
+
+namespace packer {
+namespace {
+
+// The reader reads a picture at 16-bit offsets: header and pixel data fit in 65,536 bytes.
+constexpr std::size_t kMaxCodedBytes = 65'536;
+constexpr std::size_t kTrailerBytes = 1 + 768;
+
+// Where the article text and the page indicator are drawn, XORed in with colour 8: the picture
+// must show only the text panel's colours 4 and 5 there, so that the text takes colours 12 and
+// 13, the two that a page turn fades.
+struct Region {
+    const char* what;
+    int first_row;
+    int last_row;
+    int first_x;
+    int last_x;
+    Severity severity;
+};
+constexpr Region kPanelRegions[] = {
+    {"the text panel (rows 126 to 378)", 126, 378, 0, 639, Severity::Error},
+    {"the lower edge of the text area (rows 379 to 383): text there keeps its colour through a "
+     "page turn",
+     379, 383, 0, 639, Severity::Warning},
+    {"the page indicator's cells (rows 400 to 415, x 296 to 351)", 400, 415, 296, 351,
+     Severity::Error},
+};
+
+bool IsPanelColour(std::uint8_t index)
+{
+    return index == 4 || index == 5;
+}
+
+bool IsBackgroundColour(std::uint8_t index)
+{
+    return index <= 7 || index == 15;
+}
+
+std::string At(int x, int y)
+{
+    return " at x " + std::to_string(x) + ", y " + std::to_string(y);
+}
+
+void Report(Diagnostics& diagnostics, const std::string& name, Severity severity,
+            const std::string& message)
+{
+    if (severity == Severity::Error) {
+        diagnostics.Error(name, 0, 0, message);
+    } else {
+        diagnostics.Warning(name, 0, 0, message);
+    }
+}
+
+bool CheckBackground(const pcx::Image& image, const std::string& name, Diagnostics& diagnostics)
+{
+    bool ok = true;
+    auto pixel = [&](int x, int y) {
+        return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+    };
+    for (int y = 0; y < image.height && ok; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!IsBackgroundColour(pixel(x, y))) {
+                diagnostics.Error(name, 0, 0,
+                                  "colour " + std::to_string(pixel(x, y)) + At(x, y) +
+                                      ": the background uses colours 0 to 7 and 15 only, as "
+                                      "the labels and the text take 8 to 14");
+                ok = false;
+                break;
+            }
+        }
+    }
+    for (const Region& region : kPanelRegions) {
+        bool reported = false;
+        for (int y = region.first_row; y <= region.last_row && !reported; ++y) {
+            for (int x = region.first_x; x <= region.last_x && !reported; ++x) {
+                if (!IsPanelColour(pixel(x, y))) {
+                    Report(diagnostics, name, region.severity,
+                           "colour " + std::to_string(pixel(x, y)) + At(x, y) + " in " +
+                               region.what + ", which holds only colours 4 and 5");
+                    reported = true;
+                    ok = ok && region.severity != Severity::Error;
+                }
+            }
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path& path,
+                                                     const std::string& name, PictureRole role,
+                                                     Diagnostics& diagnostics)
+{
+    const auto file = ReadWholeFile(path);
+    if (!file) {
+        diagnostics.Error(name, 0, 0, "cannot read the file (is it missing?)");
+        return std::nullopt;
+    }
+    std::string error;
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
+    const auto image = pcx::Read(bytes, error);
+    if (!image) {
+        diagnostics.Error(name, 0, 0, error);
+        return std::nullopt;
+    }
+    if (image->width != pcx::kStoredWidth || image->height != pcx::kStoredHeight) {
+        diagnostics.Error(name, 0, 0,
+                          "the picture is " + std::to_string(image->width) + "x" +
+                              std::to_string(image->height) + "; the screen is 640x480");
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < image->pixels.size(); ++i) {
+        if (image->pixels[i] > 15) {
+            diagnostics.Error(name, 0, 0,
+                              "colour " + std::to_string(image->pixels[i]) +
+                                  At(static_cast<int>(i % 640), static_cast<int>(i / 640)) +
+                                  ": the screen has colours 0 to 15");
+            return std::nullopt;
+        }
+    }
+    if (role == PictureRole::Background && !CheckBackground(*image, name, diagnostics)) {
+        return std::nullopt;
+    }
+    auto stored = pcx::WriteStored(*image);
+    if (stored.size() - kTrailerBytes > kMaxCodedBytes) {
+        diagnostics.Error(name, 0, 0,
+                          "coded, header and pixel data take " +
+                              std::to_string(stored.size() - kTrailerBytes) +
+                              " bytes; the limit is 65,536 (use fewer, larger areas of colour)");
+        return std::nullopt;
+    }
+    return stored;
+}
+
+}  // namespace packer

@@ -1,0 +1,11 @@
+// The backdrop of the menu and of every article page: a shadow moon over the rooftops, strings of
+// lanterns across the night, a bank of moonlit cloud above and white roofs with the logo below.
+#pragma once
+
+#include "pcx/pcx.h"
+
+namespace painter {
+
+pcx::Image PaintBackground();
+
+}  // namespace painter

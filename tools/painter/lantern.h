@@ -1,0 +1,29 @@
+// The paper lantern that both pictures hang: a body of paper stretched over bamboo rings, a
+// wooden rim above and below, a cord and a tassel. Each picture paints the parts its own way.
+#pragma once
+
+#include "painter/canvas.h"
+
+namespace painter {
+
+struct Lantern {
+    Point hook;         // where the cord hangs from
+    double cord = 0;    // from the hook down to the top rim
+    double width = 0;   // of the paper at its widest
+    double height = 0;  // of the paper
+    int ribs = 0;       // bamboo rings seen across the paper
+    double rib_width = 1;
+};
+
+struct LanternParts {
+    Mask cord;   // the cord above and the tassel's string below
+    Mask rims;   // top and bottom
+    Mask paper;  // the whole body, ribs included
+    Mask ribs;   // within the paper
+    Mask tassel;
+    Mask all;  // every part together
+};
+
+LanternParts ShapeLantern(const Lantern& lantern);
+
+}  // namespace painter

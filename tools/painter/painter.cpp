@@ -1,0 +1,60 @@
+// painter: paints the two pictures and writes them in the reader's stored form.
+//
+//   painter background OUT.pcx   the backdrop of the menu and the article pages
+//   painter end OUT.pcx          the picture shown while the music fades out
+//
+// The pictures are drawn from shapes and tables in this folder alone, so the same source always
+// gives the same bytes.
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+
+#include "painter/background.h"
+#include "painter/end_picture.h"
+#include "pcx/pcx.h"
+
+namespace {
+
+// The reader reads a picture at a 16-bit offset from its first byte, so header and pixel data
+// must fit in 64 KiB; the trailer that follows is never read.
+constexpr std::size_t kMostReadBytes = 65'536;
+constexpr std::size_t kTrailerBytes = 1 + 256 * 3;
+
+int Usage()
+{
+    std::fputs("usage: painter background|end OUT.pcx\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        return Usage();
+    }
+    const std::string_view which = argv[1];
+    pcx::Image image;
+    if (which == "background") {
+        image = painter::PaintBackground();
+    } else if (which == "end") {
+        image = painter::PaintEndPicture();
+    } else {
+        return Usage();
+    }
+    const std::vector<std::uint8_t> stored = pcx::WriteStored(image);
+    if (stored.size() - kTrailerBytes > kMostReadBytes) {
+        std::fprintf(stderr,
+                     "painter: the %s picture takes %zu bytes, more than the reader's %zu\n",
+                     argv[1], stored.size() - kTrailerBytes, kMostReadBytes);
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stored.data()),
+              static_cast<std::streamsize>(stored.size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "painter: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

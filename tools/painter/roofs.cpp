@@ -1,0 +1,307 @@
+#include "painter/roofs.h"
+
+#include <array>
+#include <string_view>
+
+#include "painter/background_layout.h"
+#include "painter/lantern.h"
+#include "painter/lettering.h"
+
+namespace painter {
+namespace {
+
+using namespace backdrop;
+
+enum class Roof {
+    Gable,  // the gable end faces us: a triangle of wall under two boards
+    Long,   // the ridge runs along the street: a sloping face of tiles
+    Cross,  // a gable that rises out of the long roof in front of it, over the same wall
+};
+
+struct House {
+    Roof roof = Roof::Long;
+    int left = 0;
+    int right = 0;
+    int eave = 0;   // row where the roof meets the wall
+    int ridge = 0;  // row of the roof's top
+};
+
+// Drawn in this order, later houses in front.
+constexpr std::array kHouses = {
+    House{Roof::Gable, -6, 74, 406, 384},   House{Roof::Long, 66, 160, 410, 388},
+    House{Roof::Gable, 150, 232, 404, 383}, House{Roof::Long, 236, 428, 434, 421},
+    House{Roof::Long, 434, 652, 406, 390},  House{Roof::Cross, 562, 638, 406, 379},
+};
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Chimneys stand behind the roofs; their feet are hidden by the slopes in front.
+constexpr std::array kChimneys = {
+    Box{94, 380, 106, 400},
+    Box{470, 381, 482, 400},
+    Box{48, 382, 58, 400},
+};
+
+constexpr std::array kWindows = {
+    Box{14, 420, 26, 438},   Box{42, 420, 54, 438},   Box{14, 452, 26, 470},
+    Box{42, 452, 54, 470},   Box{88, 424, 100, 442},  Box{124, 424, 136, 442},
+    Box{88, 456, 100, 474},  Box{170, 418, 182, 436}, Box{200, 418, 212, 436},
+    Box{170, 450, 182, 468},
+};
+
+constexpr std::array kDoors = {
+    Box{108, 448, 120, 480},
+    Box{196, 448, 212, 480},
+};
+
+// A string of small lanterns across the low wall, slung from the houses on either side.
+constexpr Point kStringFrom = {232, 440};
+constexpr Point kStringTo = {436, 440};
+constexpr double kStringSag = 10;
+constexpr std::array kStringLanterns = {0.08, 0.22, 0.78, 0.92};
+
+constexpr Point kGateCentre = {332, 486};
+constexpr double kGateRadius = 40;
+
+// Every part of the border keeps to rows the menu and the text leave free.
+Mask Zone()
+{
+    Mask zone;
+    zone.AddRect(0, kRoofsHighest, kMiddleLeft, kHeight);
+    zone.AddRect(kMiddleLeft, kMiddleRoofsHighest, kMiddleRight, kHeight);
+    zone.AddRect(kMiddleRight, kRoofsHighest, kWidth, kHeight);
+    return zone;
+}
+
+Mask Rows(int top, int bottom)
+{
+    return Mask().AddRect(-16, top, kWidth + 16, bottom);
+}
+
+void PaintGable(Canvas& canvas, const House& house, const Mask& zone)
+{
+    const double middle = (house.left + house.right) / 2.0;
+    Mask wall;
+    const std::array face = {Point{house.left + 0.0, house.eave + 0.0},
+                             Point{middle, house.ridge + 3.0},
+                             Point{house.right + 0.0, house.eave + 0.0}};
+    wall.AddPolygon(face);
+    if (house.roof == Roof::Gable) {
+        wall.AddRect(house.left, house.eave, house.right, kHeight);
+    }
+    const std::array boards = {Point{house.left - 5.0, house.eave + 4.0},
+                               Point{middle, house.ridge + 2.0},
+                               Point{house.right + 5.0, house.eave + 4.0}};
+    Mask board;
+    board.AddStroke(boards, 4);
+    Mask shape = wall;
+    shape.Add(board).KeepWithin(zone);
+
+    Mask rim = shape.Rim();
+    if (house.roof == Roof::Cross) {
+        rim.Remove(Rows(house.eave, kHeight));
+    }
+    canvas.Fill(rim.KeepWithin(zone), kBlack);
+    canvas.Fill(shape, kWhite);
+    // The boards throw a shadow on the wall below them.
+    Mask shadow = board.Shifted(0, 3);
+    shadow.Remove(board).KeepWithin(wall).KeepWithin(zone);
+    canvas.FillBlend(shadow, kLightGrey, kWhite, 6);
+    canvas.Fill(board.Edge().KeepWithin(zone), kBlack);
+    canvas.Fill(board.Shrunk(1).KeepWithin(zone), kLightGrey);
+    Mask attic;
+    attic.AddDisc({middle, house.ridge + (house.eave - house.ridge) * 0.6}, 4.5);
+    canvas.Fill(attic.Rim(), kGrey);
+    canvas.Fill(attic, kNight);
+}
+
+void PaintLong(Canvas& canvas, const House& house, const Mask& zone)
+{
+    const double inset = (house.eave - house.ridge) * 0.7;
+    const std::array slope = {
+        Point{house.left - 6.0, house.eave + 0.0}, Point{house.left + inset, house.ridge + 0.0},
+        Point{house.right - inset, house.ridge + 0.0}, Point{house.right + 6.0, house.eave + 0.0}};
+    Mask roof;
+    roof.AddPolygon(slope).KeepWithin(zone);
+    Mask wall;
+    wall.AddRect(house.left, house.eave, house.right, kHeight).KeepWithin(zone);
+    Mask shape = roof;
+    shape.Add(wall);
+
+    canvas.Fill(shape.Rim().KeepWithin(zone), kBlack);
+    canvas.Fill(shape, kWhite);
+    Mask tiles;
+    for (int y = house.ridge + 3; y < house.eave - 1; y += 4) {
+        tiles.Add(Rows(y, y + 1));
+    }
+    canvas.Fill(tiles.KeepWithin(roof), kLightGrey);
+    canvas.Fill(roof.Edge(), kBlack);
+    // The eave's board, and under it the wall in its shadow.
+    canvas.Fill(Rows(house.eave, house.eave + 2).KeepWithin(shape), kGrey);
+    canvas.Fill(Rows(house.eave + 2, house.eave + 3).KeepWithin(wall), kLightGrey);
+    Mask under = Rows(house.eave + 3, house.eave + 6);
+    canvas.FillBlend(under.KeepWithin(wall), kLightGrey, kWhite, 8);
+}
+
+void PaintChimneys(Canvas& canvas, const Mask& zone)
+{
+    for (const Box& chimney : kChimneys) {
+        Mask stack;
+        stack.AddRect(chimney.left, chimney.top + 3, chimney.right, chimney.bottom);
+        Mask cap;
+        cap.AddRect(chimney.left - 2, chimney.top, chimney.right + 2, chimney.top + 3);
+        stack.KeepWithin(zone);
+        cap.KeepWithin(zone);
+        canvas.Fill(Mask(stack).Add(cap).Rim().KeepWithin(zone), kBlack);
+        canvas.Fill(stack, kWhite);
+        // The side away from the moon in shade.
+        canvas.FillBlend(
+            Mask(stack).KeepWithin(Mask().AddRect(chimney.left, 0, chimney.left + 4, kHeight)),
+            kLightGrey, kWhite, 6);
+        canvas.Fill(cap, kGrey);
+    }
+}
+
+void PaintWindows(Canvas& canvas)
+{
+    Mask panes;
+    for (const Box& window : kWindows) {
+        panes.AddRect(window.left, window.top, window.right, window.bottom);
+    }
+    Mask doors;
+    for (const Box& door : kDoors) {
+        doors.AddRect(door.left, door.top, door.right, door.bottom);
+    }
+    canvas.Fill(doors.Rim(), kBlack);
+    canvas.Fill(doors, kGrey);
+    Mask planks;
+    for (const Box& door : kDoors) {
+        for (int x = door.left + 3; x < door.right; x += 4) {
+            planks.AddRect(x, door.top + 2, x + 1, door.bottom);
+        }
+    }
+    canvas.Fill(planks, kDarkGrey);
+    Mask frames = panes.Grown(1);
+    frames.Remove(panes);
+    canvas.Fill(frames, kBlack);
+    canvas.Fill(panes, kNight);
+    // Glazing bars, and the sills below in the light.
+    Mask bars;
+    Mask sills;
+    for (const Box& window : kWindows) {
+        const int middle_x = (window.left + window.right) / 2;
+        const int middle_y = (window.top + window.bottom) / 2;
+        bars.AddRect(middle_x, window.top, middle_x + 1, window.bottom);
+        bars.AddRect(window.left, middle_y, window.right, middle_y + 1);
+        sills.AddRect(window.left - 2, window.bottom + 1, window.right + 2, window.bottom + 3);
+    }
+    canvas.Fill(bars, kGrey);
+    canvas.Fill(sills.Rim().KeepWithin(Rows(0, kHeight)), kGrey);
+    canvas.Fill(sills, kLightGrey);
+}
+
+// A round moon gate in the low wall under the middle column, a lantern lit beyond it.
+void PaintMoonGate(Canvas& canvas, const Mask& zone)
+{
+    Mask gate;
+    gate.AddDisc(kGateCentre, kGateRadius);
+    Mask frame = gate.Grown(4);
+    frame.KeepWithin(zone);
+    canvas.Fill(frame.Rim().KeepWithin(zone), kBlack);
+    canvas.Fill(frame, kLightGrey);
+    canvas.Fill(gate.Rim(), kBlack);
+    canvas.Fill(gate, kNight);
+    const Lantern lantern = {{kGateCentre.x, kGateCentre.y - kGateRadius}, 6, 18, 20, 2, 1};
+    const LanternParts parts = ShapeLantern(lantern);
+    canvas.Fill(parts.cord, kGrey);
+    canvas.Fill(parts.rims, kGrey);
+    canvas.Fill(parts.tassel, kGrey);
+    canvas.Fill(parts.paper, kWhite);
+    canvas.Fill(parts.ribs, kLightGrey);
+}
+
+void PaintLanternString(Canvas& canvas, const Mask& zone)
+{
+    const auto string = Sag(kStringFrom, kStringTo, kStringSag, 48);
+    Mask line;
+    line.AddStroke(string, 1).KeepWithin(zone);
+    canvas.Fill(line, kBlack);
+    for (const double along : kStringLanterns) {
+        const Lantern lantern = {Along(string, along), 3, 12, 14, 2, 1};
+        const LanternParts parts = ShapeLantern(lantern);
+        canvas.Fill(parts.all.Rim().KeepWithin(zone), kBlack);
+        canvas.Fill(parts.cord, kBlack);
+        canvas.Fill(parts.rims, kDarkGrey);
+        canvas.Fill(parts.tassel, kDarkGrey);
+        canvas.Fill(parts.paper, kWhite);
+        canvas.Fill(parts.ribs, kLightGrey);
+    }
+}
+
+constexpr std::string_view kLogo = "VOR";
+constexpr int kLogoCell = 6;
+constexpr Point kLogoAt = {440, 410};
+constexpr std::string_view kIssueName = "OMBRELUNE";
+
+// Chrome letters: a sky that darkens toward a horizon, then a ground that lightens below it.
+void PaintChrome(Canvas& canvas, const Mask& letters, double top, double bottom)
+{
+    constexpr std::array<std::uint8_t, 3> kUpper = {kWhite, kLightGrey, kGrey};
+    constexpr std::array<std::uint8_t, 3> kLower = {kBlack, kDarkGrey, kLightGrey};
+    const double horizon = top + (bottom - top) * 0.55;
+    Mask upper = letters;
+    upper.KeepWithin(Rows(0, static_cast<int>(horizon)));
+    Mask lower = letters;
+    lower.Remove(upper);
+    canvas.FillRamp(upper, kUpper, top, horizon);
+    canvas.FillRamp(lower, kLower, horizon, bottom);
+}
+
+}  // namespace
+
+void PaintRoofs(Canvas& canvas)
+{
+    const Mask zone = Zone();
+    PaintChimneys(canvas, zone);
+    for (const House& house : kHouses) {
+        if (house.roof == Roof::Long) {
+            PaintLong(canvas, house, zone);
+        } else {
+            PaintGable(canvas, house, zone);
+        }
+    }
+    PaintWindows(canvas);
+    PaintMoonGate(canvas, zone);
+    PaintLanternString(canvas, zone);
+}
+
+void PaintLogo(Canvas& canvas)
+{
+    const double height = kLetterRows * kLogoCell;
+    const Mask letters = Letters(kLogo, kLogoAt, kLogoCell);
+    canvas.Fill(letters.Shifted(3, 3).Grown(1), kNight);
+    canvas.Fill(letters.Rim(), kBlack);
+    PaintChrome(canvas, letters, kLogoAt.y, kLogoAt.y + height);
+
+    const int name_width = LettersWidth(kIssueName, 1);
+    const double name_x = kLogoAt.x + (LettersWidth(kLogo, kLogoCell) - name_width) / 2.0;
+    canvas.Fill(Letters(kIssueName, {name_x, kLogoAt.y + height + 5}, 1), kGrey);
+
+    const double lantern_x = kLogoAt.x + LettersWidth(kLogo, kLogoCell) + 28;
+    const Lantern lantern = {{lantern_x, 404}, 5, 40, 50, 4, 1};
+    const LanternParts parts = ShapeLantern(lantern);
+    canvas.Fill(parts.all.Rim(), kBlack);
+    canvas.Fill(parts.cord, kDarkGrey);
+    canvas.Fill(parts.tassel, kDarkGrey);
+    canvas.Fill(parts.rims, kDarkGrey);
+    canvas.Fill(parts.paper, kWhite);
+    canvas.Fill(parts.ribs, kLightGrey);
+    canvas.Fill(Letters("3", {lantern_x - 10, 424}, 3), kBlack);
+}
+
+}  // namespace painter
