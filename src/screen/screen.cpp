@@ -33,14 +33,13 @@ void WriteMasked(ScreenOffset at, std::uint8_t mask, std::uint8_t colour)
     if (at >= kScreenBytes) {
         return;
     }
-    for (int plane = 0; plane < platform::kPlanes; ++plane) {
-        std::uint8_t& byte = video_memory.planes[static_cast<std::size_t>(plane)][at];
-        const std::uint8_t bits = ((colour >> plane) & 1) ? mask : 0;
-        if (draw_mode == DrawMode::Replace) {
-            byte = static_cast<std::uint8_t>((byte & ~mask) | bits);
-        } else {
-            byte ^= bits;
-        }
+    auto& planes = video_memory.planes;
+    for (std::size_t plane = 0; plane < planes.size(); ++plane) {
+        // The mask where the colour has this plane's bit, else nothing.
+        const auto bits = static_cast<std::uint8_t>(-((colour >> plane) & 1) & mask);
+        std::uint8_t& byte = planes[plane][at];
+        byte = draw_mode == DrawMode::Replace ? static_cast<std::uint8_t>((byte & ~mask) | bits)
+                                              : static_cast<std::uint8_t>(byte ^ bits);
     }
     ++video_memory.writes;
 }

@@ -6,14 +6,10 @@ namespace testing_support {
 
 RecordingBackend& FreshRecordingBackend()
 {
-    static RecordingBackend* installed = [] {
-        auto backend = std::make_unique<RecordingBackend>();
-        RecordingBackend* raw = backend.get();
-        platform::InstallBackend(std::move(backend));
-        return raw;
-    }();
-    installed->Reset();
-    return *installed;
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend& fresh = *backend;
+    platform::InstallBackend(std::move(backend));
+    return fresh;
 }
 
 }  // namespace testing_support

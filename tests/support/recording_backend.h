@@ -1,7 +1,7 @@
 #pragma once
 
 // A backend for tests of the screen: it records the 16 shown colours of every frame and hands
-// out the keys a test queues. Installed once for the whole test binary; each test resets it.
+// out the keys a test queues.
 // As on the display, what a frame shows is what stands when the next frame wait begins.
 
 #include <array>
@@ -77,7 +77,7 @@ private:
     const platform::Display* display_ = nullptr;
 };
 
-// The backend every test of this binary shares, installed on first use and emptied.
+// Installs a new recording backend for the test that asks, and returns it.
 RecordingBackend& FreshRecordingBackend();
 
 }  // namespace testing_support

@@ -41,7 +41,7 @@ std::optional<std::string> FreeScreenshotName()
 {
     constexpr int kMostShots = 9999;
     for (int n = 1; n <= kMostShots; ++n) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "mag-%04d.png", n);
         std::error_code error;
         if (!std::filesystem::exists(name, error) && !error) {
