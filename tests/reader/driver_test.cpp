@@ -142,3 +142,78 @@ TEST(Program, RefusesABadOptionOrKeyWithCodeTwoAndOneLine)
 }
 
 }  // namespace
+
+namespace {
+
+// A headless run over the reader's screens with an 8-channel module in the folder.
+std::vector<TraceFrame> TraceOf(const std::string& keys, int expected_exit_code = 3)
+{
+    const auto folder = TestFolder("screens");
+    WriteFile(folder / "LANTERN.MOD", SilentModule("8CHN", 8, 1));
+    const auto run = RunMag(folder, {"--headless", "--keys", keys, "--trace", "trace.jsonl"});
+    EXPECT_EQ(run.exit_code, expected_exit_code) << keys << "\n" << run.err;
+    return ReadTrace(folder / "trace.jsonl");
+}
+
+std::vector<std::int64_t> FramesReadingKeys(const std::vector<TraceFrame>& trace)
+{
+    std::vector<std::int64_t> frames;
+    for (const TraceFrame& frame : trace) {
+        for (std::size_t k = 0; k < frame.keys.size(); ++k) {
+            frames.push_back(frame.frame);
+        }
+    }
+    return frames;
+}
+
+TEST(Screens, HandleKeysTypedDuringAFadeInOrderAfterIt)
+{
+    // Esc typed during the menu's fade-in ends the program as soon as the fade is over.
+    const auto ended = TraceOf("4 @10:Esc", 0);
+    EXPECT_EQ(ended.size(), 65u + 288u);
+    EXPECT_EQ(FramesReadingKeys(ended), std::vector<std::int64_t>{65});
+
+    // Two Downs typed during it move twice, in order, in the frame the fade ends.
+    const auto moved = TraceOf("4 @10:Down @11:Down");
+    const auto pressed = TraceOf("4 Down Down");
+    ASSERT_EQ(moved.size(), 65u);
+    EXPECT_EQ(moved.back().keys, (std::vector<std::string>{"0x50", "0x50"}));
+    EXPECT_EQ(moved.back().screen, pressed.back().screen);
+}
+
+TEST(Screens, RedrawATitleInTheFrameOfItsKeyWithoutAPaletteChange)
+{
+    const auto still = TraceOf("4");
+    const auto moved = TraceOf("4 Down");
+    ASSERT_EQ(moved.size(), still.size());
+    EXPECT_EQ(moved.back().keys, std::vector<std::string>{"0x50"});
+    EXPECT_NE(moved.back().screen, still.back().screen);
+    EXPECT_EQ(moved.back().palette, still.back().palette);
+    // White labels and the grey selection, as the display widens them: 63 and 32.
+    EXPECT_EQ(moved.back().palette[3 * 10], 63);
+    EXPECT_EQ(moved.back().palette[3 * 9], 32);
+    // The numeric keypad moves as the cursor keys do.
+    EXPECT_EQ(TraceOf("4 KP2").back().screen, moved.back().screen);
+}
+
+TEST(Screens, TurnThreePagesForThreeQuickRightsEachWithItsWholeCrossFade)
+{
+    // Article 4 has more than three pages. The menu is up after 65 frames, the article after
+    // 128 more and a frame's wait for the key; each turn is 64 + 60 frames and a frame's wait.
+    const auto trace = TraceOf("4 Down Down Down Down Enter Right @200:Right @201:Right");
+    const std::vector<std::int64_t> expected = {65, 65, 65, 65, 65, 194, 319, 444};
+    EXPECT_EQ(FramesReadingKeys(trace), expected);
+    EXPECT_EQ(trace.size(), 569u);
+    // Only the text colours change while a page turns.
+    for (std::int64_t f = 195; f < 195 + 124; ++f) {
+        const auto& before = trace[194 - 1].palette;
+        const auto& now = trace[static_cast<std::size_t>(f - 1)].palette;
+        for (std::size_t k = 0; k < 48; ++k) {
+            if (k < 36 || k >= 42) {
+                ASSERT_EQ(now[k], before[k]) << "frame " << f << " component " << k;
+            }
+        }
+    }
+}
+
+}  // namespace
