@@ -30,11 +30,11 @@ constexpr unsigned kAll = kTone | kFm | kPluck | kDrum | kMetal;
 
 struct NumberKey {
     std::string_view key;
-    double Instrument::*field;
-    double min;
-    double max;
-    unsigned kinds;  // the kinds of sound the key means something to
-    bool whole = false;
+    double Instrument::*field = nullptr;
+    double min = 0;
+    double max = 0;
+    unsigned kinds = 0;  // the kinds of sound the key means something to
+    bool whole = false;  // counts, not measures
 };
 
 constexpr std::array kNumberKeys = {
@@ -69,7 +69,7 @@ constexpr std::array kNumberKeys = {
 
 struct KindName {
     std::string_view name;
-    Kind kind;
+    Kind kind = Kind::kEmpty;
 };
 constexpr std::array kKinds = {KindName{"tone", Kind::kTone}, KindName{"fm", Kind::kFm},
                                KindName{"pluck", Kind::kPluck}, KindName{"drum", Kind::kDrum},
@@ -77,7 +77,7 @@ constexpr std::array kKinds = {KindName{"tone", Kind::kTone}, KindName{"fm", Kin
 
 struct WaveName {
     std::string_view name;
-    Wave wave;
+    Wave wave = Wave::kSine;
 };
 constexpr std::array kWaves = {WaveName{"sine", Wave::kSine}, WaveName{"triangle", Wave::kTriangle},
                                WaveName{"saw", Wave::kSaw}, WaveName{"square", Wave::kSquare},
@@ -133,6 +133,24 @@ std::optional<int> ParseHex(std::string_view text, std::size_t digits)
 std::string Quote(std::string_view text)
 {
     return "'" + std::string(text) + "'";
+}
+
+std::string Hex2(int value)
+{
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    return {kDigits[static_cast<std::size_t>(value >> 4)],
+            kDigits[static_cast<std::size_t>(value & 15)]};
+}
+
+// A limit as the source would write it: 0.5, 20, 40000.
+std::string Number(double value)
+{
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
 }
 
 class Parser {
@@ -364,16 +382,6 @@ private:
         return true;
     }
 
-    static std::string Number(double value)
-    {
-        std::string text = std::to_string(value);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-        return text;
-    }
-
     void TrackHead(const std::vector<Token>& tokens)
     {
         if (tokens.size() < 2 || tokens[1].quoted) {
@@ -472,9 +480,7 @@ private:
     bool CheckInstrument(int number)
     {
         const Instrument& in = song_.instruments[static_cast<std::size_t>(number - 1)];
-        char hex[3] = {};
-        std::to_chars(hex, hex + 2, number, 16);
-        const std::string name = number < 16 ? "0" + std::string(hex, 1) : std::string(hex, 2);
+        const std::string name = Hex2(number);
         if (in.line == 0) {
             return Fail("instrument " + name + " is not defined");
         }
@@ -505,22 +511,25 @@ private:
     {
         track.length = 0;
         std::size_t i = 3;
-        for (bool part = true; i < tokens.size() && part; ++i) {
+        while (true) {
+            if (i >= tokens.size()) {
+                return Fail("track NAME = takes the tracks it is made of, joined by +");
+            }
             const auto found = tracks_.find(std::string(tokens[i].text));
             if (found == tracks_.end()) {
                 return Fail("track " + Quote(tokens[i].text) + " is not defined");
             }
-            const Track& base = found->second;
-            if (track.length + base.length > kRows) {
+            const Track& part = found->second;
+            if (track.length + part.length > kRows) {
                 return Fail("the parts make more than 64 rows");
             }
-            std::copy_n(base.rows.begin(), base.length, track.rows.begin() + track.length);
-            track.length += base.length;
-            part = i + 1 < tokens.size() && tokens[i + 1].text == "+";
-            i += part ? 1 : 0;
-        }
-        if (track.length == 0) {
-            return Fail("track NAME = takes the tracks it is made of");
+            std::copy_n(part.rows.begin(), part.length, track.rows.begin() + track.length);
+            track.length += part.length;
+            ++i;
+            if (i == tokens.size() || tokens[i].text != "+") {
+                break;
+            }
+            ++i;
         }
         if (kRows % track.length != 0) {
             return Fail("the parts make " + std::to_string(track.length) +
@@ -675,6 +684,7 @@ private:
             }
         }
         if (song_.orders.empty()) {
+            line_ = std::max(line_, 1);
             Fail("the song has no order list");
             return;
         }

@@ -9,7 +9,8 @@
 //   track NAME [length=N]                one channel's rows, indented below it as
 //       RR NOTE II EFF                   row (decimal), note, instrument (hex), effect (hex);
 //                                        a track shorter than 64 rows repeats to fill them
-//   track NAME = BASE [transpose=N] [delay=N] [instrument=II]
+//   track NAME = A + B ... [transpose=N] [delay=N] [instrument=II]
+//       RR NOTE II EFF                   tracks joined and moved; rows below replace theirs
 //   pattern NAME T1 T2 ... T8            the tracks of the eight channels, "-" for silence
 //   order NAME ... loop NAME ...         the order list; it goes on at "loop" after the end
 //

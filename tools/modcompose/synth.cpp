@@ -379,8 +379,8 @@ std::optional<Sample> Synthesize(const Instrument& in, std::string& error)
     const double cycles_apart = f.loop / in.cycle * (std::exp2(finest_cents / 1200) - 1);
     if (in.voices > 1 && in.detune > 0 && f.loop > 0 && cycles_apart < 0.5) {
         const double shortest_ms = 0.5 / (cycles_apart / f.loop) / f.rate_hz * 1000;
-        error = "the detune is too fine for the loop: make it " +
-                std::to_string(static_cast<int>(std::ceil(shortest_ms))) + " ms or longer";
+        error = "the detune is too fine for the loop: make loop=" +
+                std::to_string(static_cast<int>(std::ceil(shortest_ms))) + " or longer";
         return std::nullopt;
     }
     const int bytes = f.head + f.loop;

@@ -39,7 +39,6 @@ pcx::Image PaintBackground()
     PaintSky(canvas);
     PaintClouds(canvas);
     PaintRoofs(canvas);
-    PaintLogo(canvas);
     return canvas.ToImage(kPalette);
 }
 

@@ -242,11 +242,6 @@ bool PatternPicks(int x, int y, int level)
 
 Canvas::Canvas(std::uint8_t ground) : pixels_(static_cast<std::size_t>(kWidth) * kHeight, ground) {}
 
-std::uint8_t Canvas::At(int x, int y) const
-{
-    return pixels_[Index(x, y)];
-}
-
 void Canvas::Set(int x, int y, std::uint8_t colour)
 {
     if (OnScreen(x, y)) {
@@ -282,6 +277,17 @@ void Canvas::FillRamp(const Mask& mask, std::span<const std::uint8_t> ramp, doub
             if (mask.At(x, y)) {
                 const bool next = steps > 0 && PatternPicks(x, y, level);
                 pixels_[Index(x, y)] = ramp[static_cast<std::size_t>(step + (next ? 1 : 0))];
+            }
+        }
+    }
+}
+
+void Canvas::Take(const Canvas& other, const Mask& mask)
+{
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (mask.At(x, y)) {
+                pixels_[Index(x, y)] = other.pixels_[Index(x, y)];
             }
         }
     }

@@ -19,6 +19,14 @@ struct Point {
     double y = 0;
 };
 
+// Columns from `left` to one before `right`, rows from `top` to one before `bottom`.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The pixels a shape covers. A pixel belongs to a shape when its centre does.
 class Mask {
 public:
@@ -29,6 +37,7 @@ public:
 
     // Rows and columns from the first to one before the last.
     Mask& AddRect(int x0, int y0, int x1, int y1);
+    Mask& AddBox(const Box& box) { return AddRect(box.left, box.top, box.right, box.bottom); }
     Mask& AddEllipse(Point centre, double radius_x, double radius_y);
     Mask& AddDisc(Point centre, double radius) { return AddEllipse(centre, radius, radius); }
     // Filled by the even-odd rule, so a polygon may wind over itself.
@@ -62,7 +71,6 @@ class Canvas {
 public:
     explicit Canvas(std::uint8_t ground);
 
-    std::uint8_t At(int x, int y) const;
     void Set(int x, int y, std::uint8_t colour);  // ignored off the screen
     void Fill(const Mask& mask, std::uint8_t colour);
     // Blends two colours by the ordered pattern: `level` 16ths of the pixels take `to`.
@@ -70,6 +78,8 @@ public:
     // A gradient through `ramp` from row `top` to row `bottom`, each step between two colours
     // blended by the ordered pattern. Rows above and below keep the end colours.
     void FillRamp(const Mask& mask, std::span<const std::uint8_t> ramp, double top, double bottom);
+    // Takes over the pixels of `other` that lie within `mask`.
+    void Take(const Canvas& other, const Mask& mask);
 
     pcx::Image ToImage(const std::array<pcx::Rgb, 16>& palette) const;
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "painter/canvas.h"
 #include "painter/lantern.h"
@@ -133,7 +134,7 @@ constexpr std::array<double, 2> kRayLengths = {22, 12};
 void PaintRays(Canvas& canvas, Point middle)
 {
     const double rx = kLantern.width / 2 + kRaysFrom;
-    const double ry = kLantern.height * 0.56 + kRaysFrom;
+    const double ry = kLantern.height * kPaperOval / 2 + kRaysFrom;
     Mask rays;
     for (int ray = 0; ray < kRays; ++ray) {
         const double a = 2 * std::numbers::pi * (ray + 0.5) / kRays;
@@ -150,9 +151,7 @@ void PaintRays(Canvas& canvas, Point middle)
 void PaintLantern(Canvas& canvas)
 {
     const LanternParts parts = ShapeLantern(kLantern);
-    const double rim_height = std::round(kLantern.height * 0.1);
-    const double paper_top = kLantern.hook.y + kLantern.cord + rim_height;
-    const Point middle = {kLantern.hook.x, paper_top + kLantern.height / 2};
+    const Point middle = parts.middle;
     PaintRays(canvas, middle);
 
     canvas.Fill(parts.all.Grown(3), kGround);
@@ -160,8 +159,8 @@ void PaintLantern(Canvas& canvas)
     canvas.Fill(parts.ribs, kGround);
     // A seam runs down the paper where it was glued.
     Mask seam;
-    const std::array seam_line = {Point{middle.x, paper_top},
-                                  Point{middle.x, paper_top + kLantern.height}};
+    const std::array seam_line = {Point{middle.x, middle.y - kLantern.height},
+                                  Point{middle.x, middle.y + kLantern.height}};
     seam.AddStroke(seam_line, 1);
     canvas.Fill(seam.KeepWithin(parts.paper.Shrunk(1)), kGround);
     canvas.Fill(parts.rims.Edge(), kGround);
@@ -172,9 +171,8 @@ void PaintLantern(Canvas& canvas)
                         kHeight);
     }
     canvas.Fill(strands.KeepWithin(parts.tassel.Shrunk(1)), kGround);
-    const double knot_y = paper_top + kLantern.height + rim_height + kLantern.height * 0.18;
     Mask knot;
-    knot.AddDisc({middle.x, knot_y}, 3.5);
+    knot.AddDisc(parts.knot, 3.5);
     canvas.Fill(knot.Rim(), kGround);
     canvas.Fill(knot, kInk);
 }

@@ -19,10 +19,8 @@ LanternParts ShapeLantern(const Lantern& lantern)
     const std::array cord = {lantern.hook, Point{cx, paper_top}};
     parts.cord.AddStroke(cord, 1);
 
-    // The paper bulges like a barrel: an ellipse a little taller than the body, cut flat where
-    // the rims hold it.
     const double middle = (paper_top + paper_bottom) / 2;
-    const double ry = lantern.height * 0.56;
+    const double ry = lantern.height * kPaperOval / 2;
     Mask ellipse;
     ellipse.AddEllipse({cx, middle}, rx, ry);
     Mask band;
@@ -63,6 +61,8 @@ LanternParts ShapeLantern(const Lantern& lantern)
         Point{cx + tassel_half, tassel_bottom}, Point{cx - tassel_half, tassel_bottom}};
     parts.tassel.AddPolygon(tassel);
 
+    parts.middle = {cx, middle};
+    parts.knot = {cx, tassel_top};
     parts.all.Add(parts.cord).Add(parts.rims).Add(parts.paper).Add(parts.tassel);
     return parts;
 }

@@ -6,6 +6,10 @@
 
 namespace painter {
 
+// The paper bulges like a barrel: an oval this many times the body's height, cut flat where the
+// rims hold it.
+inline constexpr double kPaperOval = 1.12;
+
 struct Lantern {
     Point hook;         // where the cord hangs from
     double cord = 0;    // from the hook down to the top rim
@@ -21,7 +25,9 @@ struct LanternParts {
     Mask paper;  // the whole body, ribs included
     Mask ribs;   // within the paper
     Mask tassel;
-    Mask all;  // every part together
+    Mask all;      // every part together
+    Point middle;  // of the paper
+    Point knot;    // where the tassel hangs from its string
 };
 
 LanternParts ShapeLantern(const Lantern& lantern);

@@ -13,8 +13,8 @@ inline constexpr int kLetterCells = 7;
 inline constexpr int kLetterRows = 9;
 
 // The pixels of `text` in the logo's letters, each grid cell `cell` pixels square, the top left
-// of the first letter at `origin`, one empty cell between letters. Knows the capitals, the
-// digits and the space.
+// of the first letter at `origin`, one empty cell between letters. Knows the letters and the
+// digit that the pictures spell, and the space.
 Mask Letters(std::string_view text, Point origin, int cell);
 
 // The width in pixels that `Letters` gives `text`.

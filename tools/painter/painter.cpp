@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "painter/background.h"
 #include "painter/end_picture.h"
@@ -18,7 +19,6 @@ namespace {
 // The reader reads a picture at a 16-bit offset from its first byte, so header and pixel data
 // must fit in 64 KiB; the trailer that follows is never read.
 constexpr std::size_t kMostReadBytes = 65'536;
-constexpr std::size_t kTrailerBytes = 1 + 256 * 3;
 
 int Usage()
 {
@@ -43,10 +43,16 @@ int main(int argc, char** argv)
         return Usage();
     }
     const std::vector<std::uint8_t> stored = pcx::WriteStored(image);
-    if (stored.size() - kTrailerBytes > kMostReadBytes) {
+    if (stored.empty()) {
+        std::fprintf(stderr, "painter: the %s picture is not 640x480 in colours 0 to 15\n",
+                     argv[1]);
+        return 1;
+    }
+    const std::size_t read_bytes = stored.size() - pcx::kTrailerBytes;
+    if (read_bytes > kMostReadBytes) {
         std::fprintf(stderr,
                      "painter: the %s picture takes %zu bytes, more than the reader's %zu\n",
-                     argv[1], stored.size() - kTrailerBytes, kMostReadBytes);
+                     argv[1], read_bytes, kMostReadBytes);
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary);

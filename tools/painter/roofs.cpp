@@ -28,23 +28,16 @@ struct House {
 
 // Drawn in this order, later houses in front.
 constexpr std::array kHouses = {
-    House{Roof::Gable, -6, 74, 406, 384},   House{Roof::Long, 66, 160, 410, 388},
-    House{Roof::Gable, 150, 232, 404, 383}, House{Roof::Long, 236, 428, 434, 421},
-    House{Roof::Long, 434, 652, 406, 390},  House{Roof::Cross, 562, 638, 406, 379},
-};
-
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+    House{Roof::Gable, -6, 74, 408, 385},   House{Roof::Long, 66, 160, 412, 394},
+    House{Roof::Gable, 150, 232, 406, 385}, House{Roof::Long, 236, 428, 434, 421},
+    House{Roof::Long, 434, 652, 408, 394},  House{Roof::Cross, 562, 638, 408, 385},
 };
 
 // Chimneys stand behind the roofs; their feet are hidden by the slopes in front.
 constexpr std::array kChimneys = {
-    Box{94, 380, 106, 400},
-    Box{470, 381, 482, 400},
-    Box{48, 382, 58, 400},
+    Box{94, 385, 106, 404},
+    Box{470, 386, 482, 404},
+    Box{48, 386, 58, 400},
 };
 
 constexpr std::array kWindows = {
@@ -68,7 +61,7 @@ constexpr std::array kStringLanterns = {0.08, 0.22, 0.78, 0.92};
 constexpr Point kGateCentre = {332, 486};
 constexpr double kGateRadius = 40;
 
-// Every part of the border keeps to rows the menu and the text leave free.
+// The rows the menu and the text leave free.
 Mask Zone()
 {
     Mask zone;
@@ -83,7 +76,7 @@ Mask Rows(int top, int bottom)
     return Mask().AddRect(-16, top, kWidth + 16, bottom);
 }
 
-void PaintGable(Canvas& canvas, const House& house, const Mask& zone)
+void PaintGable(Canvas& canvas, const House& house)
 {
     const double middle = (house.left + house.right) / 2.0;
     Mask wall;
@@ -100,40 +93,40 @@ void PaintGable(Canvas& canvas, const House& house, const Mask& zone)
     Mask board;
     board.AddStroke(boards, 4);
     Mask shape = wall;
-    shape.Add(board).KeepWithin(zone);
+    shape.Add(board);
 
     Mask rim = shape.Rim();
     if (house.roof == Roof::Cross) {
         rim.Remove(Rows(house.eave, kHeight));
     }
-    canvas.Fill(rim.KeepWithin(zone), kBlack);
+    canvas.Fill(rim, kBlack);
     canvas.Fill(shape, kWhite);
     // The boards throw a shadow on the wall below them.
     Mask shadow = board.Shifted(0, 3);
-    shadow.Remove(board).KeepWithin(wall).KeepWithin(zone);
+    shadow.Remove(board).KeepWithin(wall);
     canvas.FillBlend(shadow, kLightGrey, kWhite, 6);
-    canvas.Fill(board.Edge().KeepWithin(zone), kBlack);
-    canvas.Fill(board.Shrunk(1).KeepWithin(zone), kLightGrey);
+    canvas.Fill(board.Edge(), kBlack);
+    canvas.Fill(board.Shrunk(1), kLightGrey);
     Mask attic;
     attic.AddDisc({middle, house.ridge + (house.eave - house.ridge) * 0.6}, 4.5);
     canvas.Fill(attic.Rim(), kGrey);
     canvas.Fill(attic, kNight);
 }
 
-void PaintLong(Canvas& canvas, const House& house, const Mask& zone)
+void PaintLong(Canvas& canvas, const House& house)
 {
     const double inset = (house.eave - house.ridge) * 0.7;
     const std::array slope = {
         Point{house.left - 6.0, house.eave + 0.0}, Point{house.left + inset, house.ridge + 0.0},
         Point{house.right - inset, house.ridge + 0.0}, Point{house.right + 6.0, house.eave + 0.0}};
     Mask roof;
-    roof.AddPolygon(slope).KeepWithin(zone);
+    roof.AddPolygon(slope);
     Mask wall;
-    wall.AddRect(house.left, house.eave, house.right, kHeight).KeepWithin(zone);
+    wall.AddRect(house.left, house.eave, house.right, kHeight);
     Mask shape = roof;
     shape.Add(wall);
 
-    canvas.Fill(shape.Rim().KeepWithin(zone), kBlack);
+    canvas.Fill(shape.Rim(), kBlack);
     canvas.Fill(shape, kWhite);
     Mask tiles;
     for (int y = house.ridge + 3; y < house.eave - 1; y += 4) {
@@ -148,16 +141,14 @@ void PaintLong(Canvas& canvas, const House& house, const Mask& zone)
     canvas.FillBlend(under.KeepWithin(wall), kLightGrey, kWhite, 8);
 }
 
-void PaintChimneys(Canvas& canvas, const Mask& zone)
+void PaintChimneys(Canvas& canvas)
 {
     for (const Box& chimney : kChimneys) {
         Mask stack;
         stack.AddRect(chimney.left, chimney.top + 3, chimney.right, chimney.bottom);
         Mask cap;
         cap.AddRect(chimney.left - 2, chimney.top, chimney.right + 2, chimney.top + 3);
-        stack.KeepWithin(zone);
-        cap.KeepWithin(zone);
-        canvas.Fill(Mask(stack).Add(cap).Rim().KeepWithin(zone), kBlack);
+        canvas.Fill(Mask(stack).Add(cap).Rim(), kBlack);
         canvas.Fill(stack, kWhite);
         // The side away from the moon in shade.
         canvas.FillBlend(
@@ -171,11 +162,11 @@ void PaintWindows(Canvas& canvas)
 {
     Mask panes;
     for (const Box& window : kWindows) {
-        panes.AddRect(window.left, window.top, window.right, window.bottom);
+        panes.AddBox(window);
     }
     Mask doors;
     for (const Box& door : kDoors) {
-        doors.AddRect(door.left, door.top, door.right, door.bottom);
+        doors.AddBox(door);
     }
     canvas.Fill(doors.Rim(), kBlack);
     canvas.Fill(doors, kGrey);
@@ -201,18 +192,17 @@ void PaintWindows(Canvas& canvas)
         sills.AddRect(window.left - 2, window.bottom + 1, window.right + 2, window.bottom + 3);
     }
     canvas.Fill(bars, kGrey);
-    canvas.Fill(sills.Rim().KeepWithin(Rows(0, kHeight)), kGrey);
+    canvas.Fill(sills.Rim(), kGrey);
     canvas.Fill(sills, kLightGrey);
 }
 
 // A round moon gate in the low wall under the middle column, a lantern lit beyond it.
-void PaintMoonGate(Canvas& canvas, const Mask& zone)
+void PaintMoonGate(Canvas& canvas)
 {
     Mask gate;
     gate.AddDisc(kGateCentre, kGateRadius);
-    Mask frame = gate.Grown(4);
-    frame.KeepWithin(zone);
-    canvas.Fill(frame.Rim().KeepWithin(zone), kBlack);
+    const Mask frame = gate.Grown(4);
+    canvas.Fill(frame.Rim(), kBlack);
     canvas.Fill(frame, kLightGrey);
     canvas.Fill(gate.Rim(), kBlack);
     canvas.Fill(gate, kNight);
@@ -225,16 +215,16 @@ void PaintMoonGate(Canvas& canvas, const Mask& zone)
     canvas.Fill(parts.ribs, kLightGrey);
 }
 
-void PaintLanternString(Canvas& canvas, const Mask& zone)
+void PaintLanternString(Canvas& canvas)
 {
     const auto string = Sag(kStringFrom, kStringTo, kStringSag, 48);
     Mask line;
-    line.AddStroke(string, 1).KeepWithin(zone);
+    line.AddStroke(string, 1);
     canvas.Fill(line, kBlack);
     for (const double along : kStringLanterns) {
         const Lantern lantern = {Along(string, along), 3, 12, 14, 2, 1};
         const LanternParts parts = ShapeLantern(lantern);
-        canvas.Fill(parts.all.Rim().KeepWithin(zone), kBlack);
+        canvas.Fill(parts.all.Rim(), kBlack);
         canvas.Fill(parts.cord, kBlack);
         canvas.Fill(parts.rims, kDarkGrey);
         canvas.Fill(parts.tassel, kDarkGrey);
@@ -245,7 +235,7 @@ void PaintLanternString(Canvas& canvas, const Mask& zone)
 
 constexpr std::string_view kLogo = "VOR";
 constexpr int kLogoCell = 6;
-constexpr Point kLogoAt = {440, 410};
+constexpr Point kLogoAt = {440, 414};
 constexpr std::string_view kIssueName = "OMBRELUNE";
 
 // Chrome letters: a sky that darkens toward a horizon, then a ground that lightens below it.
@@ -262,24 +252,6 @@ void PaintChrome(Canvas& canvas, const Mask& letters, double top, double bottom)
     canvas.FillRamp(lower, kLower, horizon, bottom);
 }
 
-}  // namespace
-
-void PaintRoofs(Canvas& canvas)
-{
-    const Mask zone = Zone();
-    PaintChimneys(canvas, zone);
-    for (const House& house : kHouses) {
-        if (house.roof == Roof::Long) {
-            PaintLong(canvas, house, zone);
-        } else {
-            PaintGable(canvas, house, zone);
-        }
-    }
-    PaintWindows(canvas);
-    PaintMoonGate(canvas, zone);
-    PaintLanternString(canvas, zone);
-}
-
 void PaintLogo(Canvas& canvas)
 {
     const double height = kLetterRows * kLogoCell;
@@ -290,10 +262,10 @@ void PaintLogo(Canvas& canvas)
 
     const int name_width = LettersWidth(kIssueName, 1);
     const double name_x = kLogoAt.x + (LettersWidth(kLogo, kLogoCell) - name_width) / 2.0;
-    canvas.Fill(Letters(kIssueName, {name_x, kLogoAt.y + height + 5}, 1), kGrey);
+    canvas.Fill(Letters(kIssueName, {name_x, kLogoAt.y + height + 2}, 1), kGrey);
 
     const double lantern_x = kLogoAt.x + LettersWidth(kLogo, kLogoCell) + 28;
-    const Lantern lantern = {{lantern_x, 404}, 5, 40, 50, 4, 1};
+    const Lantern lantern = {{lantern_x, 408}, 5, 40, 48, 4, 1};
     const LanternParts parts = ShapeLantern(lantern);
     canvas.Fill(parts.all.Rim(), kBlack);
     canvas.Fill(parts.cord, kDarkGrey);
@@ -301,7 +273,35 @@ void PaintLogo(Canvas& canvas)
     canvas.Fill(parts.rims, kDarkGrey);
     canvas.Fill(parts.paper, kWhite);
     canvas.Fill(parts.ribs, kLightGrey);
-    canvas.Fill(Letters("3", {lantern_x - 10, 424}, 3), kBlack);
+    // The issue's number is painted on the paper.
+    constexpr int kNumberCell = 3;
+    canvas.Fill(Letters("3",
+                        {parts.middle.x - kLetterCells * kNumberCell / 2.0,
+                         parts.middle.y - kLetterRows * kNumberCell / 2.0},
+                        kNumberCell),
+                kBlack);
+}
+
+}  // namespace
+
+void PaintRoofs(Canvas& canvas)
+{
+    // The border is painted on a copy and only its zone taken back, so that no outline, shadow
+    // or tassel strays onto a label or the text panel.
+    Canvas border = canvas;
+    PaintChimneys(border);
+    for (const House& house : kHouses) {
+        if (house.roof == Roof::Long) {
+            PaintLong(border, house);
+        } else {
+            PaintGable(border, house);
+        }
+    }
+    PaintWindows(border);
+    PaintMoonGate(border);
+    PaintLanternString(border);
+    PaintLogo(border);
+    canvas.Take(border, Zone());
 }
 
 }  // namespace painter

@@ -7,6 +7,5 @@
 namespace painter {
 
 void PaintRoofs(Canvas& canvas);
-void PaintLogo(Canvas& canvas);
 
 }  // namespace painter

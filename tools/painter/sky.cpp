@@ -26,15 +26,15 @@ struct Sea {
 
 // The moon's seas where they lie on the real one, so that it reads as the moon at a glance.
 constexpr std::array kSeas = {
-    Sea{-0.26, -0.42, 0.26, 0.22, 0.0},  // of Rains
-    Sea{0.14, -0.36, 0.16, 0.15, 1.3},   // of Serenity
-    Sea{0.33, -0.10, 0.20, 0.15, 2.1},   // of Tranquillity
-    Sea{0.68, -0.28, 0.11, 0.10, 0.7},   // of Crises
-    Sea{-0.54, -0.04, 0.24, 0.40, 3.3},  // Ocean of Storms
-    Sea{-0.20, 0.30, 0.17, 0.14, 4.0},   // of Clouds
-    Sea{0.54, 0.12, 0.10, 0.17, 5.2},    // of Fertility
-    Sea{0.36, 0.28, 0.09, 0.08, 2.8},    // of Nectar
-    Sea{-0.48, 0.42, 0.09, 0.09, 1.9},   // of Moisture
+    Sea{-0.26, -0.42, 0.21, 0.18, 0.0},  // of Rains
+    Sea{0.14, -0.36, 0.13, 0.12, 1.3},   // of Serenity
+    Sea{0.33, -0.10, 0.16, 0.12, 2.1},   // of Tranquillity
+    Sea{0.68, -0.28, 0.09, 0.08, 0.7},   // of Crises
+    Sea{-0.54, -0.04, 0.20, 0.33, 3.3},  // Ocean of Storms
+    Sea{-0.20, 0.30, 0.14, 0.11, 4.0},   // of Clouds
+    Sea{0.54, 0.12, 0.08, 0.14, 5.2},    // of Fertility
+    Sea{0.36, 0.28, 0.07, 0.07, 2.8},    // of Nectar
+    Sea{-0.48, 0.42, 0.07, 0.07, 1.9},   // of Moisture
 };
 
 // A sea's outline: an ellipse whose radius swells and shrinks a little around it.
@@ -92,13 +92,6 @@ constexpr std::array kFarHouses = {
     House{288, 330, 352, 334}, House{324, 380, 342, 318}, House{374, 412, 354, 340},
     House{406, 444, 348, 330}, House{436, 522, 344, 320}, House{516, 560, 352, 334},
     House{554, 612, 342, 318}, House{606, 660, 354, 336},
-};
-
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
 };
 
 constexpr std::array kFarChimneys = {
@@ -212,13 +205,13 @@ void PaintFarTown(Canvas& canvas)
         town.Add(HouseShape(house));
     }
     for (const Box& chimney : kFarChimneys) {
-        town.AddRect(chimney.left, chimney.top, chimney.right, chimney.bottom);
+        town.AddBox(chimney);
     }
     town.Add(CatShape(kCatSeat));
     PaintInFront(canvas, town);
     Mask windows;
     for (const Box& window : kFarWindows) {
-        windows.AddRect(window.left, window.top, window.right, window.bottom);
+        windows.AddBox(window);
     }
     canvas.Fill(windows, kSky);
 }

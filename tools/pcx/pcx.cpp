@@ -40,7 +40,6 @@ constexpr std::uint8_t kRunFlags = 0xC0;
 constexpr std::uint8_t kRunCountMask = 0x3F;
 constexpr std::size_t kLongestRun = kRunCountMask;
 constexpr std::uint8_t kTrailerMark = 0x0C;
-constexpr std::size_t kTrailerBytes = 1 + 256 * 3;
 // Far beyond any paint program's canvas; a header asking for more is damaged.
 constexpr std::size_t kMostPixels = std::size_t{8192} * 8192;
 

@@ -27,6 +27,8 @@ struct Image {
 inline constexpr int kStoredWidth = 640;
 inline constexpr int kStoredHeight = 480;
 inline constexpr std::size_t kHeaderBytes = 128;
+// The byte 0Ch and a palette of 256 entries; the reader never reads it.
+inline constexpr std::size_t kTrailerBytes = 1 + 256 * 3;
 
 // Decodes a PCX file of 8 bits in one plane, 1 bit in up to four planes, or 2 or 4 bits in one
 // plane. Each pixel comes out as its colour index. The palette is the header's 16 entries; for an
