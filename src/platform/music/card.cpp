@@ -10,9 +10,12 @@ namespace music {
 namespace {
 
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
-// A voice at full volume on one side, playing a full-scale sample, sums to 2^15 * 2^11; four of
-// them, as eight channels spread over two sides give at full volume, reach the output's 2^15.
-constexpr int kMixShift = 13;
+constexpr std::int32_t kGainPerVolume = 16;
+// A voice at full volume playing a full-scale sample adds 2^15 (the interpolated sample) *
+// 2^10 (the gain) to its bus; forty such voices stay within 32 bits. Four of them wholly on
+// one side (2^7 of the pan), as eight channels spread over two sides give at full volume,
+// reach the output's 2^15.
+constexpr int kMixShift = 15 + 10 + 7 + 2 - 15;
 
 std::uint64_t Fixed(std::uint32_t address)
 {
@@ -29,38 +32,32 @@ int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step
     return frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
 }
 
-// Mixes `frames` frames of one voice: linear interpolation between the byte under the position
-// and the next one, which is `next_byte` on the block's last byte (kEdge) and the memory's
-// next byte before it.
+// Mixes `frames` frames of one voice into `mix`: linear interpolation between the byte under
+// the position and the next one, which is `next_byte` on the block's last byte (kEdge) and
+// the memory's next byte before it.
 template <bool kRamp, bool kEdge>
 void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step, std::int32_t* mix,
-            int frames, std::int32_t& gain_left, std::int32_t& gain_right, std::int32_t step_left,
-            std::int32_t step_right, int next_byte)
+            int frames, std::int32_t& gain, std::int32_t gain_step, int next_byte)
 {
     std::uint64_t p = position;
-    std::int32_t left = kRamp ? gain_left : gain_left >> 16;
-    std::int32_t right = kRamp ? gain_right : gain_right >> 16;
+    std::int32_t g = kRamp ? gain : gain >> 16;
     for (int frame = 0; frame < frames; ++frame) {
         const std::uint64_t byte = p >> 32;
         const std::int32_t s0 = data[byte];
         const std::int32_t s1 = kEdge ? next_byte : data[byte + 1];
-        const auto fraction = static_cast<std::int32_t>((p >> 16) & 0xFFFF);
-        const std::int32_t sample = s0 * 256 + (((s1 - s0) * fraction) >> 8);
+        const auto fraction = static_cast<std::int32_t>(static_cast<std::uint32_t>(p) >> 16);
+        const std::int32_t sample = ((s0 << 16) + (s1 - s0) * fraction) >> 8;
         if (kRamp) {
-            mix[2 * frame] += sample * (left >> 16);
-            mix[2 * frame + 1] += sample * (right >> 16);
-            left += step_left;
-            right += step_right;
+            mix[frame] += sample * (g >> 16);
+            g += gain_step;
         } else {
-            mix[2 * frame] += sample * left;
-            mix[2 * frame + 1] += sample * right;
+            mix[frame] += sample * g;
         }
         p += step;
     }
     position = p;
     if (kRamp) {
-        gain_left = left;
-        gain_right = right;
+        gain = g;
     }
 }
 
@@ -77,18 +74,17 @@ void Card::Reset()
 void Card::Trigger(int voice_index, std::uint32_t address, std::uint32_t length_bytes)
 {
     Voice& voice = voices_[voice_index];
-    if (voice.state == State::kPlaying && (voice.gain.left | voice.gain.right) != 0) {
+    if (voice.state == State::kPlaying && voice.gain != 0) {
         Voice& tail = tails_[voice_index];
         tail = voice;
-        StartRamp(tail, Gain{});
+        StartRamp(tail, 0);
     }
     address = std::min(address, SampleMemory::kBytes);
     length_bytes = std::min(length_bytes, SampleMemory::kBytes - address);
     voice.position = Fixed(address);
     voice.block_end = address + length_bytes;
     voice.state = length_bytes == 0 ? State::kHeld : State::kPlaying;
-    voice.gain = Gain{};
-    voice.ramp_frames = 0;
+    voice.gain = 0;
     StartRamp(voice, TargetGain(voice));
 }
 
@@ -131,20 +127,16 @@ bool Card::Sounding(int voice_index) const
     return voices_[voice_index].state == State::kPlaying;
 }
 
-Card::Gain Card::TargetGain(const Voice& voice)
+std::int32_t Card::TargetGain(const Voice& voice)
 {
-    // Volume 64 at a full side is 2^11.
-    const std::int32_t left = voice.volume * voice.pan_left / 4;
-    const std::int32_t right = voice.volume * (kPanRange - voice.pan_left) / 4;
-    return Gain{left << 16, right << 16};
+    return voice.volume * kGainPerVolume << 16;
 }
 
-void Card::StartRamp(Voice& voice, Gain target)
+void Card::StartRamp(Voice& voice, std::int32_t target)
 {
     voice.ramp_target = target;
     voice.ramp_frames = kRampFrames;
-    voice.gain_step.left = (target.left - voice.gain.left) / kRampFrames;
-    voice.gain_step.right = (target.right - voice.gain.right) / kRampFrames;
+    voice.gain_step = (target - voice.gain) / kRampFrames;
 }
 
 bool Card::NextBlock(Voice& voice) const
@@ -184,60 +176,68 @@ void Card::MixVoice(Voice& voice, std::int32_t* mix, int frames) const
         }
         const bool edge = voice.position >= end - kOne;
         run = std::min(run, FramesUntil(voice.position, edge ? end : end - kOne, voice.step));
-        const bool silent = !ramp && (voice.gain.left | voice.gain.right) == 0;
-        if (silent || mix == nullptr) {
+        if (mix == nullptr || (!ramp && voice.gain == 0)) {
             voice.position += voice.step * static_cast<std::uint64_t>(run);
             if (ramp) {
-                voice.gain.left += voice.gain_step.left * run;
-                voice.gain.right += voice.gain_step.right * run;
-                voice.ramp_frames -= run;
-                if (voice.ramp_frames == 0) {
-                    voice.gain = voice.ramp_target;
-                }
+                voice.gain += voice.gain_step * run;
             }
-            done += run;
-            continue;
-        }
-        std::int32_t* out = mix + 2 * done;
-        if (ramp) {
-            if (edge) {
-                MixRun<true, true>(data, voice.position, voice.step, out, run, voice.gain.left,
-                                   voice.gain.right, voice.gain_step.left, voice.gain_step.right,
-                                   NextByte(voice));
+        } else {
+            std::int32_t* out = mix + done;
+            const int next = edge ? NextByte(voice) : 0;
+            if (ramp && edge) {
+                MixRun<true, true>(data, voice.position, voice.step, out, run, voice.gain,
+                                   voice.gain_step, next);
+            } else if (ramp) {
+                MixRun<true, false>(data, voice.position, voice.step, out, run, voice.gain,
+                                    voice.gain_step, next);
+            } else if (edge) {
+                MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
+                                    next);
             } else {
-                MixRun<true, false>(data, voice.position, voice.step, out, run, voice.gain.left,
-                                    voice.gain.right, voice.gain_step.left, voice.gain_step.right,
-                                    0);
+                MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain, 0,
+                                     next);
             }
+        }
+        if (ramp) {
             voice.ramp_frames -= run;
             if (voice.ramp_frames == 0) {
                 voice.gain = voice.ramp_target;
             }
-        } else if (edge) {
-            MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain.left,
-                                voice.gain.right, 0, 0, NextByte(voice));
-        } else {
-            MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain.left,
-                                 voice.gain.right, 0, 0, 0);
         }
         done += run;
     }
 }
 
-void Card::MixAll(std::int32_t* mix, int frames)
+std::int32_t* Card::BusFor(int pan_left, int frames)
 {
+    for (int index = 0; index < buses_used_; ++index) {
+        if (buses_[index].pan_left == pan_left) {
+            return buses_[index].mix.data();
+        }
+    }
+    Bus& bus = buses_[buses_used_++];
+    bus.pan_left = pan_left;
+    std::fill_n(bus.mix.begin(), frames, 0);
+    return bus.mix.data();
+}
+
+void Card::MixAll(bool into_buses, int frames)
+{
+    buses_used_ = 0;
     for (Voice& voice : voices_) {
-        const Gain target = TargetGain(voice);
-        if (target.left != voice.ramp_target.left || target.right != voice.ramp_target.right) {
+        const std::int32_t target = TargetGain(voice);
+        if (target != voice.ramp_target) {
             StartRamp(voice, target);
         }
-        MixVoice(voice, mix, frames);
+        if (voice.state == State::kPlaying) {
+            MixVoice(voice, into_buses ? BusFor(voice.pan_left, frames) : nullptr, frames);
+        }
     }
     for (Voice& tail : tails_) {
         if (tail.state != State::kPlaying) {
             continue;
         }
-        MixVoice(tail, mix, frames);
+        MixVoice(tail, into_buses ? BusFor(tail.pan_left, frames) : nullptr, frames);
         if (tail.ramp_frames == 0) {
             tail.state = State::kStopped;
         }
@@ -248,7 +248,7 @@ void Card::Advance(std::uint32_t frames)
 {
     while (frames > 0) {
         const std::uint32_t run = std::min<std::uint32_t>(frames, INT_MAX);
-        MixAll(nullptr, static_cast<int>(run));
+        MixAll(false, static_cast<int>(run));
         frames -= run;
     }
 }
@@ -257,11 +257,38 @@ void Card::Mix(std::span<std::int16_t> interleaved)
 {
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
-    std::fill_n(mix_.begin(), 2 * frames, 0);
-    MixAll(mix_.data(), frames);
-    for (int index = 0; index < 2 * frames; ++index) {
-        interleaved[index] =
-            static_cast<std::int16_t>(std::clamp(mix_[index] >> kMixShift, INT16_MIN, INT16_MAX));
+    MixAll(true, frames);
+    // The sides in floating point, which the compiler can work on four frames at a time: the
+    // buses' sums are exact in it, and so are the products and the scaling down. The
+    // placement's two buses in one pass, any further ones (other pans) after.
+    constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
+    const Bus* first = buses_used_ > 0 ? &buses_[0] : &silence_;
+    const Bus* second = buses_used_ > 1 ? &buses_[1] : &silence_;
+    const float first_left = static_cast<float>(first->pan_left) * kScale;
+    const float second_left = static_cast<float>(second->pan_left) * kScale;
+    const float first_right = static_cast<float>(kPanRange - first->pan_left) * kScale;
+    const float second_right = static_cast<float>(kPanRange - second->pan_left) * kScale;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto a = static_cast<float>(first->mix[frame]);
+        const auto b = static_cast<float>(second->mix[frame]);
+        left_[frame] = a * first_left + b * second_left;
+        right_[frame] = a * first_right + b * second_right;
+    }
+    for (int index = 2; index < buses_used_; ++index) {
+        const Bus& bus = buses_[index];
+        const float to_left = static_cast<float>(bus.pan_left) * kScale;
+        const float to_right = static_cast<float>(kPanRange - bus.pan_left) * kScale;
+        for (int frame = 0; frame < frames; ++frame) {
+            const auto sample = static_cast<float>(bus.mix[frame]);
+            left_[frame] += sample * to_left;
+            right_[frame] += sample * to_right;
+        }
+    }
+    for (int frame = 0; frame < frames; ++frame) {
+        interleaved[2 * frame] =
+            static_cast<std::int16_t>(std::clamp(left_[frame], -32768.0f, 32767.0f));
+        interleaved[2 * frame + 1] =
+            static_cast<std::int16_t>(std::clamp(right_[frame], -32768.0f, 32767.0f));
     }
 }
 

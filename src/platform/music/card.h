@@ -31,7 +31,7 @@ inline constexpr double kAmigaClockHz = 7'093'790.0 / 2;
 class Card {
 public:
     static constexpr int kRampFrames = 48;
-    static constexpr int kMaxMixFrames = 256;
+    static constexpr int kMaxMixFrames = 1024;
     static constexpr int kMaxVolume = 64;
     static constexpr int kPanRange = 128;  // the left side's share of a voice
 
@@ -63,11 +63,6 @@ public:
 private:
     enum class State : std::uint8_t { kStopped, kPlaying, kHeld };
 
-    struct Gain {
-        std::int32_t left = 0;  // 16.16 fixed point
-        std::int32_t right = 0;
-    };
-
     struct Voice {
         // Registers.
         std::uint32_t loop_address = 0;
@@ -79,26 +74,39 @@ private:
         State state = State::kStopped;
         std::uint64_t position = 0;  // byte address, 32.32 fixed point
         std::uint32_t block_end = 0;
-        // The gain it sounds at, and the ramp towards its registers' gain.
-        Gain gain;
-        Gain gain_step;
-        Gain ramp_target;
+        // The gain it sounds at (16 a volume step, in 16.16 fixed point), and the ramp towards
+        // its volume register's.
+        std::int32_t gain = 0;
+        std::int32_t gain_step = 0;
+        std::int32_t ramp_target = 0;
         int ramp_frames = 0;
     };
 
-    static Gain TargetGain(const Voice& voice);
-    static void StartRamp(Voice& voice, Gain target);
+    // The voices are mixed mono into one bus per pan position (the channels' placement uses
+    // two), and each bus is spread over the sides once: half the work of mixing in stereo.
+    struct Bus {
+        int pan_left = 0;
+        std::array<std::int32_t, kMaxMixFrames> mix{};
+    };
+
+    static std::int32_t TargetGain(const Voice& voice);
+    static void StartRamp(Voice& voice, std::int32_t target);
     bool NextBlock(Voice& voice) const;
     int NextByte(const Voice& voice) const;
     // Without `mix`, only moves the voice on.
     void MixVoice(Voice& voice, std::int32_t* mix, int frames) const;
-    void MixAll(std::int32_t* mix, int frames);
+    std::int32_t* BusFor(int pan_left, int frames);
+    void MixAll(bool into_buses, int frames);
 
     const SampleMemory& memory_;
     std::array<Voice, kVoices> voices_{};
     // The old sound of each voice, fading out after a new note started on it.
     std::array<Voice, kVoices> tails_{};
-    std::array<std::int32_t, 2 * kMaxMixFrames> mix_{};
+    std::array<Bus, kVoices> buses_{};
+    int buses_used_ = 0;
+    const Bus silence_{};
+    std::array<float, kMaxMixFrames> left_{};
+    std::array<float, kMaxMixFrames> right_{};
 };
 
 }  // namespace music

@@ -4,6 +4,18 @@
 
 namespace music {
 
+std::uint16_t LoadedMasterVolume(int channels)
+{
+    switch (channels) {
+        case 6:
+            return 48;
+        case 8:
+            return 32;
+        default:
+            return 64;
+    }
+}
+
 Engine::Engine() : card_(memory_), replayer_(module_, card_)
 {
     InitCard();

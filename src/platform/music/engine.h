@@ -20,6 +20,9 @@ namespace music {
 // Channels placed left and right as players of the card place them: L R R L, and again.
 inline constexpr int kDefaultSeparationPercent = 50;
 
+// The master volume a module is loaded at, by its channel count: 4 at 64, 6 at 48, 8 at 32.
+std::uint16_t LoadedMasterVolume(int channels);
+
 class Engine {
 public:
     Engine();

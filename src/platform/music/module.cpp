@@ -1,6 +1,7 @@
 #include "platform/music/module.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 // The MOD file, as the player reads it. Every number is big-endian.
@@ -96,7 +97,35 @@ Sample ReadSampleHeader(std::span<const std::uint8_t> header, std::uint16_t held
     return sample;
 }
 
+// No module needs more of a file than its largest header, 256 patterns of 8 channels and 31
+// samples of 128 KiB; what lies beyond is never read.
+constexpr std::size_t kLargestUsefulFile = 8u << 20;
+constexpr std::size_t kReadChunkBytes = 65'536;
+
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* name)
+{
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> chunk(kReadChunkBytes);
+    while (bytes.size() < kLargestUsefulFile) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        if (got < chunk.size()) {
+            break;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 std::uint16_t Module::NoteWord(int pattern, int row, int channel) const
 {

@@ -60,6 +60,10 @@ struct Module {
     std::uint16_t CommandWord(int pattern, int row, int channel) const;
 };
 
+// The bytes of the file `name`, relative to the current directory, or nothing when it cannot
+// be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* name);
+
 // The layout, or nothing when the file is too short for its header and the pattern data the
 // header declares, or its song length is outside 1 to 128.
 std::optional<ModuleLayout> ReadLayout(std::span<const std::uint8_t> file);

@@ -1,8 +1,6 @@
 #include "platform/music/module_player.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <vector>
 
 #include "platform/music/engine.h"
 
@@ -12,46 +10,6 @@ namespace {
 // The buffer that carries the samples from the file to the card, taken from DOS during the
 // load only.
 constexpr std::uint32_t kTransferBytes = 65'536;
-// No module needs more of a file than its largest header, 256 patterns of 8 channels and 31
-// samples of 128 KiB; what lies beyond is never read.
-constexpr std::size_t kLargestUsefulFile = 8u << 20;
-
-constexpr std::uint16_t MasterVolumeFor(int channels)
-{
-    switch (channels) {
-        case 6:
-            return 48;
-        case 8:
-            return 32;
-        default:
-            return 64;
-    }
-}
-
-// The file's bytes, or nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadFile(const char* name)
-{
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> chunk(kTransferBytes);
-    while (bytes.size() < kLargestUsefulFile) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size()) {
-            break;
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 ModulePlayer::ModulePlayer(platform::DosMemory& memory)
@@ -82,7 +40,7 @@ void ModulePlayer::ResetSong()
 
 LoadResult ModulePlayer::LoadModule(const char* name)
 {
-    const auto bytes = ReadFile(name);
+    const auto bytes = ReadModuleFile(name);
     if (!bytes) {
         FreeModule();
         return LoadResult::kCannotOpen;
@@ -113,7 +71,7 @@ LoadResult ModulePlayer::LoadModuleBytes(std::span<const std::uint8_t> file)
         return result;
     }
     pattern_bytes_ = pattern_bytes;
-    master_volume_.store(MasterVolumeFor(layout->channels));
+    master_volume_.store(LoadedMasterVolume(layout->channels));
     return LoadResult::kOk;
 }
 

@@ -3,6 +3,14 @@
 // The module player: a MOD player for a sound card with its own sample memory, here a card in
 // software. It owns no device, clock or thread: the caller pulls stereo samples with Render,
 // and the song's ticks fall due inside it, counted in output samples.
+//
+// Its parts, each in its own header here: module.h reads the file into the loaded module and
+// the card's sample memory (sample_memory.h); replayer.h works the song tick by tick by
+// ProTracker 2's rules (with periods.h, ProTracker's period table) and writes the voice
+// registers of card.h, the card with its 20 voices and mixer; tick_clock.h counts the ticks in
+// output frames; engine.h puts them together for this class and for the tools. This class adds
+// what the reader's machine adds: the DOS memory the patterns take, and MasterVolume, the one
+// thing the sound device's thread shares with the reader's.
 
 #include <atomic>
 #include <cstdint>

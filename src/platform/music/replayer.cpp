@@ -2,634 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/music/periods.h"
+
 namespace music {
 namespace {
 
-constexpr int kNotesPerFinetune = 36;
-// Each finetune's row of the period table ends in a 0, which lookups rely on: a note below
-// the row's lowest period finds the 0, and an arpeggio reaching past a row's last note reads
-// into the next row.
-constexpr int kRowEntries = kNotesPerFinetune + 1;
-constexpr int kFinetunes = 16;
-constexpr int kMaxArpeggioStep = 15;
 constexpr int kMaxVolume = 64;
 constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it the tempo
 constexpr int kLastRestartPosition = 119;
 constexpr std::uint16_t kHighestPeriod = 113;
 constexpr std::uint16_t kLowestPeriod = 856;
-
-// Three octaves, C-1 to B-3, in each of the 16 finetunes (0 to 7, then -8 to -1); behind the
-// last row, zeros for arpeggios that reach past it.
-constexpr std::array<std::uint16_t, kFinetunes* kRowEntries + kMaxArpeggioStep> kPeriods = {
-    // 0
-    856,
-    808,
-    762,
-    720,
-    678,
-    640,
-    604,
-    570,
-    538,
-    508,
-    480,
-    453,
-    428,
-    404,
-    381,
-    360,
-    339,
-    320,
-    302,
-    285,
-    269,
-    254,
-    240,
-    226,
-    214,
-    202,
-    190,
-    180,
-    170,
-    160,
-    151,
-    143,
-    135,
-    127,
-    120,
-    113,
-    0,
-    // 1
-    850,
-    802,
-    757,
-    715,
-    674,
-    637,
-    601,
-    567,
-    535,
-    505,
-    477,
-    450,
-    425,
-    401,
-    379,
-    357,
-    337,
-    318,
-    300,
-    284,
-    268,
-    253,
-    239,
-    225,
-    213,
-    201,
-    189,
-    179,
-    169,
-    159,
-    150,
-    142,
-    134,
-    126,
-    119,
-    113,
-    0,
-    // 2
-    844,
-    796,
-    752,
-    709,
-    670,
-    632,
-    597,
-    563,
-    532,
-    502,
-    474,
-    447,
-    422,
-    398,
-    376,
-    355,
-    335,
-    316,
-    298,
-    282,
-    266,
-    251,
-    237,
-    224,
-    211,
-    199,
-    188,
-    177,
-    167,
-    158,
-    149,
-    141,
-    133,
-    125,
-    118,
-    112,
-    0,
-    // 3
-    838,
-    791,
-    746,
-    704,
-    665,
-    628,
-    592,
-    559,
-    528,
-    498,
-    470,
-    444,
-    419,
-    395,
-    373,
-    352,
-    332,
-    314,
-    296,
-    280,
-    264,
-    249,
-    235,
-    222,
-    209,
-    198,
-    187,
-    176,
-    166,
-    157,
-    148,
-    140,
-    132,
-    125,
-    118,
-    111,
-    0,
-    // 4
-    832,
-    785,
-    741,
-    699,
-    660,
-    623,
-    588,
-    555,
-    524,
-    495,
-    467,
-    441,
-    416,
-    392,
-    370,
-    350,
-    330,
-    312,
-    294,
-    278,
-    262,
-    247,
-    233,
-    220,
-    208,
-    196,
-    185,
-    175,
-    165,
-    156,
-    147,
-    139,
-    131,
-    124,
-    117,
-    110,
-    0,
-    // 5
-    826,
-    779,
-    736,
-    694,
-    655,
-    619,
-    584,
-    551,
-    520,
-    491,
-    463,
-    437,
-    413,
-    390,
-    368,
-    347,
-    328,
-    309,
-    292,
-    276,
-    260,
-    245,
-    232,
-    219,
-    206,
-    195,
-    184,
-    174,
-    164,
-    155,
-    146,
-    138,
-    130,
-    123,
-    116,
-    109,
-    0,
-    // 6
-    820,
-    774,
-    730,
-    689,
-    651,
-    614,
-    580,
-    547,
-    516,
-    487,
-    460,
-    434,
-    410,
-    387,
-    365,
-    345,
-    325,
-    307,
-    290,
-    274,
-    258,
-    244,
-    230,
-    217,
-    205,
-    193,
-    183,
-    172,
-    163,
-    154,
-    145,
-    137,
-    129,
-    122,
-    115,
-    109,
-    0,
-    // 7
-    814,
-    768,
-    725,
-    684,
-    646,
-    610,
-    575,
-    543,
-    513,
-    484,
-    457,
-    431,
-    407,
-    384,
-    363,
-    342,
-    323,
-    305,
-    288,
-    272,
-    256,
-    242,
-    228,
-    216,
-    204,
-    192,
-    181,
-    171,
-    161,
-    152,
-    144,
-    136,
-    128,
-    121,
-    114,
-    108,
-    0,
-    // -8
-    907,
-    856,
-    808,
-    762,
-    720,
-    678,
-    640,
-    604,
-    570,
-    538,
-    508,
-    480,
-    453,
-    428,
-    404,
-    381,
-    360,
-    339,
-    320,
-    302,
-    285,
-    269,
-    254,
-    240,
-    226,
-    214,
-    202,
-    190,
-    180,
-    170,
-    160,
-    151,
-    143,
-    135,
-    127,
-    120,
-    0,
-    // -7
-    900,
-    850,
-    802,
-    757,
-    715,
-    675,
-    636,
-    601,
-    567,
-    535,
-    505,
-    477,
-    450,
-    425,
-    401,
-    379,
-    357,
-    337,
-    318,
-    300,
-    284,
-    268,
-    253,
-    238,
-    225,
-    212,
-    200,
-    189,
-    179,
-    169,
-    159,
-    150,
-    142,
-    134,
-    126,
-    119,
-    0,
-    // -6
-    894,
-    844,
-    796,
-    752,
-    709,
-    670,
-    632,
-    597,
-    563,
-    532,
-    502,
-    474,
-    447,
-    422,
-    398,
-    376,
-    355,
-    335,
-    316,
-    298,
-    282,
-    266,
-    251,
-    237,
-    223,
-    211,
-    199,
-    188,
-    177,
-    167,
-    158,
-    149,
-    141,
-    133,
-    125,
-    118,
-    0,
-    // -5
-    887,
-    838,
-    791,
-    746,
-    704,
-    665,
-    628,
-    592,
-    559,
-    528,
-    498,
-    470,
-    444,
-    419,
-    395,
-    373,
-    352,
-    332,
-    314,
-    296,
-    280,
-    264,
-    249,
-    235,
-    222,
-    209,
-    198,
-    187,
-    176,
-    166,
-    157,
-    148,
-    140,
-    132,
-    125,
-    118,
-    0,
-    // -4
-    881,
-    832,
-    785,
-    741,
-    699,
-    660,
-    623,
-    588,
-    555,
-    524,
-    494,
-    467,
-    441,
-    416,
-    392,
-    370,
-    350,
-    330,
-    312,
-    294,
-    278,
-    262,
-    247,
-    233,
-    220,
-    208,
-    196,
-    185,
-    175,
-    165,
-    156,
-    147,
-    139,
-    131,
-    123,
-    117,
-    0,
-    // -3
-    875,
-    826,
-    779,
-    736,
-    694,
-    655,
-    619,
-    584,
-    551,
-    520,
-    491,
-    463,
-    437,
-    413,
-    390,
-    368,
-    347,
-    328,
-    309,
-    292,
-    276,
-    260,
-    245,
-    232,
-    219,
-    206,
-    195,
-    184,
-    174,
-    164,
-    155,
-    146,
-    138,
-    130,
-    123,
-    116,
-    0,
-    // -2
-    868,
-    820,
-    774,
-    730,
-    689,
-    651,
-    614,
-    580,
-    547,
-    516,
-    487,
-    460,
-    434,
-    410,
-    387,
-    365,
-    345,
-    325,
-    307,
-    290,
-    274,
-    258,
-    244,
-    230,
-    217,
-    205,
-    193,
-    183,
-    172,
-    163,
-    154,
-    145,
-    137,
-    129,
-    122,
-    115,
-    0,
-    // -1
-    862,
-    814,
-    768,
-    725,
-    684,
-    646,
-    610,
-    575,
-    543,
-    513,
-    484,
-    457,
-    431,
-    407,
-    384,
-    363,
-    342,
-    323,
-    305,
-    288,
-    272,
-    256,
-    242,
-    228,
-    216,
-    203,
-    192,
-    181,
-    171,
-    161,
-    152,
-    144,
-    136,
-    128,
-    121,
-    114,
-    0,
-};
 
 // A quarter of a sine wave and back, 0 to 255, for vibrato and tremolo.
 constexpr std::array<std::uint8_t, 32> kSine = {
@@ -670,22 +52,6 @@ enum ExtendedEffect : int {
     kNoteDelay = 0xD,
     kPatternDelay = 0xE,
 };
-
-const std::uint16_t* PeriodRow(int finetune)
-{
-    return kPeriods.data() + finetune * kRowEntries;
-}
-
-// The first entry of `row` that `period` is not below: the note a period stands for. Every row
-// ends in 0, so the search ends at kNotesPerFinetune at the latest.
-int NoteIndex(const std::uint16_t* row, std::uint16_t period)
-{
-    int index = 0;
-    while (index < kNotesPerFinetune && period < row[index]) {
-        ++index;
-    }
-    return index;
-}
 
 int EffectOf(std::uint16_t command)
 {
@@ -742,6 +108,8 @@ void Replayer::Reset()
     delay_ = 0;
     delay_left_ = 0;
     ticks_ = 0;
+    ends_ = 0;
+    came_round_ = false;
     played_position_ = 0;
     played_row_ = 0;
     frame_ = 0;
@@ -778,6 +146,10 @@ void Replayer::Tick(std::uint16_t master_volume)
 
 void Replayer::PlayRow()
 {
+    if (came_round_) {
+        came_round_ = false;
+        ++ends_;
+    }
     played_position_ = position_;
     played_row_ = row_;
     const int pattern = module_.orders[position_];
@@ -799,8 +171,9 @@ void Replayer::PlayCell(Channel& channel, std::uint16_t note, std::uint16_t comm
     }
     channel.note = note;
     channel.command = command;
+    // The cell's high nibble gives sample numbers up to 255; past 31 there is no sample.
     const int sample = (note >> 8 & 0xF0) | command >> 12;
-    if (sample != 0) {
+    if (sample != 0 && sample <= kMaxSamples) {
         LoadSample(channel, sample);
     }
     if (NotePeriod(note) == 0) {
@@ -857,8 +230,7 @@ void Replayer::StartNote(Channel& channel)
         if ((channel.wave_control & 0x40) == 0) {
             channel.tremolo_position = 0;
         }
-        channel.trigger = true;
-        channel.voice_period = channel.period;
+        Trigger(channel);
     }
     RowEffects(channel);
 }
@@ -1036,8 +408,7 @@ void Replayer::ExtendedEffects(Channel& channel)
             break;
         case kNoteDelay:
             if (counter_ == x && NotePeriod(channel.note) != 0) {
-                channel.trigger = true;
-                channel.voice_period = channel.period;
+                Trigger(channel);
             }
             break;
         case kPatternDelay:
@@ -1076,9 +447,13 @@ void Replayer::NextPosition()
     row_ = break_row_;
     break_row_ = 0;
     jump_pending_ = false;
-    position_ = (position_ + 1) & 0x7F;
+    // A jump is stored as the position before it, B00's as 255.
+    position_ = (position_ + 1) & 0xFF;
     if (position_ >= module_.song_length) {
         position_ = RestartPosition();
+        came_round_ = true;
+    } else if (position_ < played_position_) {
+        came_round_ = true;
     }
 }
 
@@ -1215,7 +590,7 @@ void Replayer::Arpeggio(Channel& channel)
             break;
     }
     const std::uint16_t* row = PeriodRow(channel.finetune);
-    for (int note = 0; note < kRowEntries; ++note) {
+    for (int note = 0; note < kPeriodRowEntries; ++note) {
         if (channel.period >= row[note]) {
             channel.voice_period = row[note + step];
             return;
@@ -1252,9 +627,16 @@ void Replayer::Retrigger(Channel& channel)
         return;
     }
     if (counter_ % x == 0) {
-        channel.trigger = true;
-        channel.voice_period = channel.period;
+        Trigger(channel);
     }
+}
+
+void Replayer::Trigger(Channel& channel)
+{
+    channel.trigger = true;
+    channel.trigger_start = channel.start;
+    channel.trigger_length_words = channel.length_words;
+    channel.voice_period = channel.period;
 }
 
 void Replayer::WriteVoices(std::uint16_t master_volume)
@@ -1264,7 +646,7 @@ void Replayer::WriteVoices(std::uint16_t master_volume)
         Channel& channel = channels_[index];
         if (channel.trigger) {
             channel.trigger = false;
-            card_.Trigger(index, channel.start, 2u * channel.length_words);
+            card_.Trigger(index, channel.trigger_start, 2u * channel.trigger_length_words);
         }
         card_.SetLoop(index, channel.loop_start, 2u * channel.loop_length_words);
         card_.SetPeriod(index, channel.voice_period);

@@ -52,6 +52,9 @@ public:
     TickView View() const;
     // The tempo that times the tick just run: a tempo command takes effect on the tick after.
     int TickTempo() const { return tick_tempo_; }
+    // How often the song has come round: gone on at the restart position after the end of the
+    // order list, or jumped back to an earlier position. Counted when that row plays.
+    int EndsReached() const { return ends_; }
 
 private:
     struct Channel {
@@ -70,7 +73,10 @@ private:
         // What the voice was last given.
         std::uint16_t voice_period = 0;
         int voice_volume = 0;
+        // A note started this tick, from where the channel's sample stood at that moment.
         bool trigger = false;
+        std::uint32_t trigger_start = 0;
+        std::uint16_t trigger_length_words = 0;
         // Effect memories.
         std::uint16_t wanted_period = 0;
         std::uint8_t porta_speed = 0;
@@ -107,6 +113,7 @@ private:
     void Arpeggio(Channel& channel);
     void SampleOffset(Channel& channel);
     void Retrigger(Channel& channel);
+    static void Trigger(Channel& channel);
 
     void WriteVoices(std::uint16_t master_volume);
 
@@ -127,6 +134,8 @@ private:
     int delay_ = 0;
     int delay_left_ = 0;
     long ticks_ = 0;
+    int ends_ = 0;
+    bool came_round_ = false;
     int played_position_ = 0;
     int played_row_ = 0;
     int frame_ = 0;

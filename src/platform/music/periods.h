@@ -1,0 +1,26 @@
+#pragma once
+
+// ProTracker's period table: the Amiga period of every note, C-1 to B-3, in each of the 16
+// finetunes (0 to 7, then -8 to -1). Its values are not the equal-tempered ones rounded; they
+// are the table's own, and only the table gives them.
+
+#include <cstdint>
+
+namespace music {
+
+inline constexpr int kNotesPerFinetune = 36;
+// Each finetune's row ends in a 0, which lookups rely on: a period below the row's lowest
+// (a note above B-3) finds the 0, and an arpeggio reaching past B-3 reads on into the next
+// row.
+inline constexpr int kPeriodRowEntries = kNotesPerFinetune + 1;
+inline constexpr int kFinetunes = 16;
+
+// The row of `finetune`; entries past its end read on into the next rows, and behind the last
+// row come zeros enough for any arpeggio.
+const std::uint16_t* PeriodRow(int finetune);
+
+// The first entry of `row` that `period` is not below: the note a period stands for, or
+// kNotesPerFinetune (the closing 0) for a period above B-3.
+int NoteIndex(const std::uint16_t* row, std::uint16_t period);
+
+}  // namespace music

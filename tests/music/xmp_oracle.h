@@ -1,0 +1,45 @@
+#pragma once
+
+// libxmp, in its ProTracker mode, as the oracle of the replay: it plays a module frame by frame
+// and reports each tick as the comparison needs it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace music_test {
+
+struct OracleChannel {
+    double period = 0;  // Amiga periods, with libxmp's fraction
+    int volume = 0;     // 0 when its voice is silent
+};
+
+struct OracleTick {
+    int position = 0;
+    int row = 0;
+    int frame = 0;
+    int speed = 0;
+    int tempo = 0;
+    int loop_count = 0;
+    std::array<OracleChannel, 8> channel{};
+};
+
+class XmpOracle {
+public:
+    // Nothing when libxmp refuses the file.
+    static std::unique_ptr<XmpOracle> Open(std::span<const std::uint8_t> file);
+    ~XmpOracle();
+    XmpOracle(const XmpOracle&) = delete;
+    XmpOracle& operator=(const XmpOracle&) = delete;
+
+    // The next tick, or nothing at the end of the song.
+    std::optional<OracleTick> Next();
+
+private:
+    explicit XmpOracle(char* context);
+    char* context_;
+};
+
+}  // namespace music_test

@@ -1,0 +1,92 @@
+// modtrace FILE [--ticks N]: the replay of a module, one line per tick, as the player works it
+// out; what anyone compares against another player's trace.
+//
+// After the lines that begin with "#", each line is
+//   TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL | ...   (one "|" group per channel)
+// PERIOD is what the voice plays, in Amiga periods (0 when silent); INS the channel's sample
+// number, or "--"; VOL its volume 0 to 64, after tremolo and before the master volume. FRM is
+// the tick within the row and counts on while a pattern delay repeats the row.
+// Without --ticks the trace ends with the last row of the order list, or after 20 minutes of
+// music for songs that never reach it.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/music/engine.h"
+
+namespace {
+
+constexpr double kLongestSongSeconds = 20 * 60;
+
+int Usage()
+{
+    std::fputs("usage: modtrace FILE [--ticks N]\n", stderr);
+    return 2;
+}
+
+void PrintTick(const music::TickView& view)
+{
+    std::printf("%ld %d %d %d %d %d %d", view.tick, view.position, view.pattern, view.row,
+                view.frame, view.speed, view.tempo);
+    for (int index = 0; index < view.channels; ++index) {
+        const music::ChannelView& channel = view.channel[index];
+        if (channel.sample == 0) {
+            std::printf(" | %d -- %d", channel.period, channel.volume);
+        } else {
+            std::printf(" | %d %02d %d", channel.period, channel.sample, channel.volume);
+        }
+    }
+    std::putchar('\n');
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* name = nullptr;
+    long ticks = -1;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--ticks") == 0 && index + 1 < argc) {
+            char* end = nullptr;
+            ticks = std::strtol(argv[++index], &end, 10);
+            if (*end != '\0' || ticks < 0) {
+                return Usage();
+            }
+        } else if (name == nullptr && argv[index][0] != '-') {
+            name = argv[index];
+        } else {
+            return Usage();
+        }
+    }
+    if (name == nullptr) {
+        return Usage();
+    }
+    const auto file = music::ReadModuleFile(name);
+    if (!file) {
+        std::fprintf(stderr, "modtrace: cannot open %s\n", name);
+        return 1;
+    }
+    music::Engine engine;
+    const music::LoadResult result = engine.Load(*file);
+    if (result != music::LoadResult::kOk) {
+        std::fprintf(stderr, "modtrace: %s refused, code %d\n", name, static_cast<int>(result));
+        return 1;
+    }
+    const music::Module& module = engine.LoadedModule();
+    std::printf("# %s: %d channels, %d samples, song length %d, restart byte %d\n", name,
+                module.channels, module.sample_count, module.song_length, module.restart);
+    std::printf("# TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL (per channel)\n");
+    const std::uint16_t master = music::LoadedMasterVolume(module.channels);
+    double seconds = 0;
+    for (long tick = 0; ticks < 0 || tick < ticks; ++tick) {
+        engine.Step(master);
+        if (ticks < 0 && (engine.Song().EndsReached() > 0 || seconds >= kLongestSongSeconds)) {
+            break;
+        }
+        seconds += 2.5 / engine.Song().TickTempo();
+        PrintTick(engine.Song().View());
+    }
+    return 0;
+}
