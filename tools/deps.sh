@@ -21,3 +21,20 @@ MAG_BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 # What the tests need besides: GoogleTest, the reference player, clang and libFuzzer for the
 # fuzz targets, clang-format for the format check.
 MAG_TEST_PACKAGES=(libgtest-dev libgmock-dev libxmp-dev clang libclang-rt-14-dev clang-format)
+# What building the web page needs besides: Debian's emscripten.
+MAG_WEB_PACKAGES=(emscripten)
+
+# The browser tests: Debian's Chromium, Node.js with npm, and Playwright from npm at the version
+# package.json pins (into node_modules/, next to it). Fails when one of them cannot be had.
+install_browser_test_tools() {
+    install_missing_packages chromium || return 1
+    if ! command -v npm >/dev/null; then
+        install_missing_packages nodejs npm || return 1
+    fi
+    local wanted installed
+    wanted=$(node -p 'require("./package.json").devDependencies["playwright-core"]')
+    installed=$(node -p 'try { require("./node_modules/playwright-core/package.json").version }
+                         catch { "" }')
+    [ "$wanted" = "$installed" ] ||
+        npm install --no-audit --no-fund --no-package-lock --loglevel=error >&2
+}

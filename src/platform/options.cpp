@@ -6,12 +6,17 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kVersion = "mag 0.1.0\n";
+// As GNU programs give it: the name and version, the copyright, the licence.
+constexpr std::string_view kVersion =
+    "mag 0.1.0\n"
+    "Copyright (C) 2026 the mag developers.\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::string_view kHelp =
     "Usage: mag [OPTION]...\n"
     "Read issue 3 of the disk magazine VOR, with its music. The music module LANTERN.MOD is\n"
-    "read from the current folder.\n"
+    "read from the current folder; mag(1) says where the one that comes with mag lives.\n"
     "\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
     "      --scale N         show the screen N times its size (default: the largest that fits)\n"
@@ -21,15 +26,17 @@ constexpr std::string_view kHelp =
     "      --trace FILE      one JSON line per frame of a headless run\n"
     "      --shot N:FILE     PNG of frame N, or --shot exit:FILE of the last screen; repeatable\n"
     "      --audio-out FILE  the music of a headless run as a WAV file, 16-bit stereo 48 kHz\n"
-    "      --help            show this help and exit\n"
-    "      --version         show the version and exit\n"
+    "      --help            display this help and exit\n"
+    "      --version         output version information and exit\n"
     "\n"
     "Keys: on the menu the cursor keys move, Enter opens, Esc ends; in an article Left and\n"
     "Right turn pages, Up and Down open the neighbouring article, Esc returns to the menu.\n"
-    "F12 saves a screenshot into the current folder.\n"
+    "Alt+Enter or F11 toggle fullscreen; F12 saves a screenshot into the current folder.\n"
     "\n"
-    "Exit status: 0 after the end, 1 when the module cannot be loaded, 2 for a bad option,\n"
-    "3 when a headless run waits for a key and none is left.\n";
+    "Without a display, use --headless; without a sound device mag runs silent.\n"
+    "\n"
+    "Exit status: 0 after the end, 1 when the module cannot be loaded or no window opens,\n"
+    "2 for a bad option, 3 when a headless run waits for a key and none is left.\n";
 
 std::optional<std::int64_t> ParseCount(std::string_view text)
 {

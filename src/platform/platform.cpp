@@ -11,7 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/music/module_player.h"
 #include "platform/options.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/window_backend.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ std::optional<int> StartPlatform(int argc, char** argv)
     const auto& options = std::get<Options>(command_line);
     std::string error;
     auto backend =
-        options.headless ? MakeHeadlessBackend(options, error) : MakeSdlBackend(options, error);
+        options.headless ? MakeHeadlessBackend(options, error) : MakeWindowBackend(options, error);
     if (!backend) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return options.headless ? 2 : 1;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <functional>
 #include <string>
 
 #include "packer/articles_source.h"
 #include "packer/font_source.h"
 #include "packer/menu_source.h"
 #include "packer/palettes_source.h"
+#include "packer/pictures_source.h"
+#include "pcx/pcx.h"
+#include "support/run_mag.h"
+#include "tools/issue_folders.h"
 
 namespace {
 
@@ -163,10 +169,13 @@ TEST(Articles, RefuseWhatTheReaderCannotShowAndWarnOfLongLines)
         {"a\tb\n", "articles/00-x.txt:1:2: error: a tab", true},
         {"\xE2\x99\xAA\n", "articles/00-x.txt:1:1: error: character U+266A is byte 0x0D", true},
         {"ab\xFF\n", "articles/00-x.txt:1:3: error: the text is not UTF-8", true},
-        {std::string(65'533, 'x') + "\n", "error: the text is 65536 bytes with its terminator",
+        {std::string(65'533, 'x') + "\n",
+         "articles/00-x.txt:1: error: the text passes 65,535 bytes with its terminator on this "
+         "line; it has 65536",
          true},
         {std::string(65'532, 'x') + "\n", "", false},
-        {std::string(4'080, '\n'), "error: the text has 4080 line ends; the limit is 4,079", true},
+        {std::string(4'080, '\n'), "articles/00-x.txt:4080: error: this line end begins page 256",
+         true},
         {std::string(4'079, '\n'), "", false},
         {std::string(81, 'x') + "\n", "articles/00-x.txt:1:81: warning: a line of 81 characters",
          false},
@@ -222,9 +231,10 @@ TEST(Font, RefusesAMissingDoubledOrMisshapenGlyphWithItsLine)
     std::string short_glyph = Font(65);
     short_glyph += Glyph(65, "........", 15);
     const std::pair<std::string, std::string> cases[] = {
-        {Font(65), "font.txt: error: glyph 0x41 is missing"},
+        {Font(65), "error: glyph 0x41 is missing; it belongs before this one"},
+        {Font(255), "font.txt: error: glyph 0xFF is missing\n"},
         {Font(-1, 66), "error: glyph 0x42 is given twice (first on line"},
-        {misshapen, "font.txt:3:1: error: a glyph row is 8 characters"},
+        {misshapen, "font.txt:3:9: error: a glyph row is 8 characters"},
         {short_glyph, "error: glyph 0x41 has 15 rows; a glyph has 16"},
         {Font() + "0x4G\n", "error: expected a glyph's header"},
     };
@@ -232,6 +242,115 @@ TEST(Font, RefusesAMissingDoubledOrMisshapenGlyphWithItsLine)
         Diagnostics diagnostics;
         EXPECT_FALSE(packer::ParseFont({"font.txt", text}, diagnostics));
         EXPECT_NE(Errors(diagnostics).find(error), std::string::npos) << Errors(diagnostics);
+    }
+}
+
+// A paletted PNG, as paint programs save 16-colour pictures.
+void WritePalettedPng(const std::filesystem::path& path, const std::vector<std::uint8_t>& indices,
+                      const issue::PaletteValues& palette)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 16;
+    const auto colours =
+        testing_support::ShownRgb({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, palette);
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colours.data()),
+              0)
+        << image.message;
+}
+
+TEST(Pictures, FromAPngTakeThePaletteIndexOfEachColour)
+{
+    Diagnostics diagnostics;
+    const std::string sample = testing_support::ReadFile(MAG_SAMPLE_ISSUE_DIR "/palettes.txt");
+    const auto palettes = packer::ParsePalettes({"palettes.txt", sample}, diagnostics);
+    ASSERT_TRUE(palettes) << Errors(diagnostics);
+    // Our own palette shows colour 15, the background's white, under 8 and 10 to 14 as well.
+    issue::PaletteValues white_twice = palettes->menu;
+    std::fill_n(white_twice.begin() + 45, 3, 63);
+    struct Case {
+        const char* what;
+        packer::PictureRole role;
+        std::vector<std::uint8_t> indices;
+        issue::PaletteValues drawn_with;
+        issue::PaletteValues packed_with;
+        bool paletted;
+        std::function<void(std::vector<std::uint8_t>&)> change_rgb;
+        std::string error;  // empty: the indices come back as they were drawn
+    };
+    const auto background = testing_support::SampleBackground();
+    const auto end = testing_support::SampleEndPicture();
+    const Case cases[] = {
+        {"an RGB background",
+         packer::PictureRole::Background,
+         background,
+         palettes->menu,
+         palettes->menu,
+         false,
+         {},
+         ""},
+        {"a paletted end picture",
+         packer::PictureRole::End,
+         end,
+         palettes->end,
+         palettes->end,
+         true,
+         {},
+         ""},
+        {"white shown as 10 and 15 is the background's 15",
+         packer::PictureRole::Background,
+         background,
+         white_twice,
+         white_twice,
+         false,
+         {},
+         ""},
+        {"a colour of no palette entry", packer::PictureRole::Background, background,
+         palettes->menu, palettes->menu, false,
+         [](std::vector<std::uint8_t>& rgb) {
+             const std::size_t at = (7 * 640 + 5) * 3;
+             rgb[at] = 0x12, rgb[at + 1] = 0x34, rgb[at + 2] = 0x56;
+         },
+         "background.png: error: colour #123456 at x 5, y 7 is none of the 16 colours of "
+         "MenuPalette"},
+        {"an end picture in the menu's colours",
+         packer::PictureRole::End,
+         background,
+         palettes->menu,
+         palettes->end,
+         false,
+         {},
+         "is none of the 16 colours of EndPalette"},
+    };
+    const auto folder = testing_support::TestFolder("png-pictures");
+    for (const Case& c : cases) {
+        const auto path = folder / "background.png";
+        if (c.paletted) {
+            WritePalettedPng(path, c.indices, c.drawn_with);
+        } else {
+            auto rgb = testing_support::ShownRgb(c.indices, c.drawn_with);
+            if (c.change_rgb) {
+                c.change_rgb(rgb);
+            }
+            testing_support::WritePng(path, 640, 480, rgb);
+        }
+        Diagnostics found;
+        const auto stored =
+            packer::PackPicture(path, "background.png", c.role, &c.packed_with, found);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(stored) << c.what;
+            EXPECT_NE(Errors(found).find(c.error), std::string::npos) << c.what << "\n"
+                                                                      << Errors(found);
+            continue;
+        }
+        ASSERT_TRUE(stored) << c.what << "\n" << Errors(found);
+        std::string error;
+        const auto image = pcx::Read(*stored, error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->pixels, c.indices) << c.what;
     }
 }
 

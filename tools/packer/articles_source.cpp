@@ -1,6 +1,7 @@
 #include "packer/articles_source.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -78,6 +79,8 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
     std::vector<std::uint8_t> text;
     bool ok = true;
     bool ended = false;
+    int line_ends = 0;
+    int too_long_at = 0;  // the line at which the text outgrows its byte limit, if it does
     const auto lines = SplitLines(file.text, &ended);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line_number = static_cast<int>(i) + 1;
@@ -118,20 +121,22 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
         if (i + 1 < lines.size() || ended) {
             text.push_back(kCr);
             text.push_back(kLf);
+            if (++line_ends == kMaxLineEnds + 1) {
+                diagnostics.Error(file.name, line_number, 0,
+                                  "this line end begins page 256; an article has at most 255 "
+                                  "pages of 16 lines, that is 4,079 line ends");
+                ok = false;
+            }
+        }
+        if (too_long_at == 0 && text.size() + 1 > kMaxArticleBytes) {
+            too_long_at = line_number;
         }
     }
     text.push_back(0);
-    const auto line_ends = std::count(text.begin(), text.end(), kCr);
-    if (text.size() > kMaxArticleBytes) {
-        diagnostics.Error(file.name, 0, 0,
-                          "the text is " + std::to_string(text.size()) +
-                              " bytes with its terminator; the limit is 65,535");
-        ok = false;
-    }
-    if (line_ends > kMaxLineEnds) {
-        diagnostics.Error(file.name, 0, 0,
-                          "the text has " + std::to_string(line_ends) +
-                              " line ends; the limit is 4,079 (255 pages of 16 lines)");
+    if (too_long_at != 0) {
+        diagnostics.Error(file.name, too_long_at, 0,
+                          "the text passes 65,535 bytes with its terminator on this line; it has " +
+                              std::to_string(text.size()) + " (split the article)");
         ok = false;
     }
     return ok ? std::optional(std::move(text)) : std::nullopt;

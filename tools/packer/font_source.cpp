@@ -1,5 +1,6 @@
 #include "packer/font_source.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -78,7 +79,10 @@ std::optional<FontBytes> ParseFont(const SourceFile& file, Diagnostics& diagnost
             const int row_line = static_cast<int>(i) + 1;
             std::uint8_t bits = 0;
             if (row.size() != static_cast<std::size_t>(kColumns)) {
-                diagnostics.Error(file.name, row_line, 1,
+                // At the first character too many, or where the missing ones would begin.
+                const int column =
+                    static_cast<int>(std::min(row.size(), std::size_t{kColumns})) + 1;
+                diagnostics.Error(file.name, row_line, column,
                                   "a glyph row is 8 characters of '#' and '.'; this one has " +
                                       std::to_string(row.size()));
                 ok = false;
@@ -104,9 +108,17 @@ std::optional<FontBytes> ParseFont(const SourceFile& file, Diagnostics& diagnost
             ok = false;
         }
     }
-    for (int code = 0; code < kGlyphs; ++code) {
-        if (defined_at[static_cast<std::size_t>(code)] == 0) {
-            diagnostics.Error(file.name, 0, 0, "glyph " + Hex(code) + " is missing");
+    // A missing glyph is reported where it belongs: at the header of the next glyph given.
+    std::array<int, kGlyphs> next_header{};
+    for (std::size_t code = kGlyphs - 1; code-- > 0;) {
+        next_header[code] =
+            defined_at[code + 1] != 0 ? defined_at[code + 1] : next_header[code + 1];
+    }
+    for (std::size_t code = 0; code < kGlyphs; ++code) {
+        if (defined_at[code] == 0) {
+            diagnostics.Error(file.name, next_header[code], 0,
+                              "glyph " + Hex(static_cast<int>(code)) + " is missing" +
+                                  (next_header[code] != 0 ? "; it belongs before this one" : ""));
             ok = false;
         }
     }

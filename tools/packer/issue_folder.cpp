@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "modcompose/source.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
 
@@ -19,20 +20,66 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
     out += "\n};\n\n";
 }
 
+// The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, for a check,
+// nothing to look at.
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
-                                                 const char* file_name, PictureRole role,
-                                                 Diagnostics& diagnostics)
+                                                 const std::string& stem, PictureRole role,
+                                                 const issue::PaletteValues* palette,
+                                                 Purpose purpose, Diagnostics& diagnostics)
 {
-    const auto path = given.empty() ? folder / file_name : given;
-    return PackPicture(path, given.empty() ? file_name : given.filename().string(), role,
-                       diagnostics);
+    std::vector<std::string> own;
+    for (const char* extension : {".pcx", ".png"}) {
+        if (std::filesystem::exists(folder / (stem + extension))) {
+            own.push_back(stem + extension);
+        }
+    }
+    if (own.size() > 1) {
+        diagnostics.Error(
+            own[1], 0, 0,
+            "a second " + stem + " picture beside " + own[0] + ": keep one of the two");
+        return std::nullopt;
+    }
+    if (!own.empty()) {
+        return PackPicture(folder / own[0], own[0], role, palette, diagnostics);
+    }
+    if (!given.empty()) {
+        return PackPicture(given, given.filename().string(), role, palette, diagnostics);
+    }
+    if (purpose == Purpose::Pack) {
+        diagnostics.Error(stem + ".pcx", 0, 0,
+                          "the folder has no " + stem + " picture (" + stem + ".pcx or " + stem +
+                              ".png), and none is given");
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>{};
+}
+
+// The music is the composer's to make, but a folder is only sound when it can be made: from a
+// module of the folder's own, or from a source that reads.
+void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
+{
+    if (std::filesystem::exists(folder / "LANTERN.MOD")) {
+        return;
+    }
+    const auto source = ReadWholeFile(folder / "music/lantern.txt");
+    if (!source) {
+        diagnostics.Error("music/lantern.txt", 0, 0,
+                          "cannot read the file, the music's source (is it missing? a folder may "
+                          "bring LANTERN.MOD instead)");
+        return;
+    }
+    const auto parsed = modcompose::ParseSource(*source);
+    if (!parsed.song) {
+        diagnostics.Error("music/lantern.txt", parsed.error.line, 0, parsed.error.message);
+    }
 }
 
 }  // namespace
 
 std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
-                                           const PictureFiles& pictures, Diagnostics& diagnostics)
+                                           const PictureFiles& pictures, Purpose purpose,
+                                           Diagnostics& diagnostics)
 {
     auto read = [&](const char* name) { return ReadSourceFile(folder, name, diagnostics); };
     const auto palettes_file = read("palettes.txt");
@@ -42,9 +89,11 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     const auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     auto articles = ParseArticles(folder, diagnostics);
-    auto background = Picture(folder, pictures.background, "background.pcx",
-                              PictureRole::Background, diagnostics);
-    auto end = Picture(folder, pictures.end, "end.pcx", PictureRole::End, diagnostics);
+    auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
+                              palettes ? &palettes->menu : nullptr, purpose, diagnostics);
+    auto end = Picture(folder, pictures.end, "end", PictureRole::End,
+                       palettes ? &palettes->end : nullptr, purpose, diagnostics);
+    CheckMusic(folder, diagnostics);
     if (diagnostics.HasErrors() || !palettes || !menu || !font || !articles || !background ||
         !end) {
         return std::nullopt;

@@ -6,8 +6,12 @@
 //   titles.txt       the 35 titles
 //   font.txt         the 8x16 font
 //   articles/        the 35 texts, NN-name.txt
-//   background.pcx   the picture behind the menu and the articles
-//   end.pcx          the picture of the end
+//   background.pcx   the picture behind the menu and the articles, or background.png
+//   end.pcx          the picture of the end, or end.png
+//   music/lantern.txt  the music's source, or LANTERN.MOD, the music itself
+//
+// The music is not packed into the reader: the build composes LANTERN.MOD beside it. The packer
+// only checks that it can be had.
 
 #include <filesystem>
 #include <optional>
@@ -30,15 +34,22 @@ struct PackedIssue {
     std::vector<std::uint8_t> end;
 };
 
+// The pictures to take where the folder holds none of its own: a folder without pictures gets
+// the ones tools/painter paints, which the build hands over.
 struct PictureFiles {
-    // Where the pictures are, when not in the folder (our own issue paints them at build time).
     std::filesystem::path background;
     std::filesystem::path end;
 };
 
+enum class Purpose {
+    Check,  // a picture that is neither in the folder nor given is no fault: the build paints it
+    Pack,   // every picture must be had, and the packed issue holds them all
+};
+
 // Reads and checks everything, reporting every problem; nothing when any error stands.
 std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
-                                           const PictureFiles& pictures, Diagnostics& diagnostics);
+                                           const PictureFiles& pictures, Purpose purpose,
+                                           Diagnostics& diagnostics);
 
 // The C++ definitions behind src/issue/issue.h.
 std::string IssueDefinitions(const PackedIssue& issue);

@@ -1,23 +1,53 @@
-// mag-pack: the issue packer. `mag-pack build DIR -o FILE.cpp` checks an issue folder and
-// writes the definitions the reader is built with; `mag-pack check DIR` only checks, and
-// reports every problem of the folder at once.
+// mag-pack: the issue packer, the editor's command. `mag-pack check DIR` reports every problem
+// of an issue folder at once; `mag-pack preview DIR OUT` draws every screen of the issue as the
+// reader will show it (the work of mag-preview, which it hands over to); `mag-pack build DIR -o
+// FILE.cpp` writes the definitions the reader is built with, and is what the build runs.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "packer/command_line.h"
 #include "packer/issue_folder.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: mag-pack check DIR\n"
-    "       mag-pack build DIR -o FILE.cpp [--background FILE.pcx] [--end FILE.pcx]\n";
+constexpr const char* kHelp =
+    "\n"
+    "Checks an issue folder of mag, draws its screens, or packs it for the build.\n"
+    "\n"
+    "  check DIR          report every problem of the folder, one line each as\n"
+    "                     FILE:LINE:COLUMN: error: ... (or warning:)\n"
+    "  preview DIR OUT    write a PNG of the menu and of every page of every article into\n"
+    "                     the folder OUT, with index.html to look at them all\n"
+    "  build DIR -o FILE  write the C++ definitions that the reader is built with\n"
+    "  --background FILE  the background picture, where DIR holds none of its own\n"
+    "  --end FILE         the end picture, where DIR holds none of its own\n"
+    "      --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the folder is sound, 1 when an error stands, 2 for a bad command line.\n"
+    "The folder's format is described in issue/README.md of mag's sources and in mag-pack(1).\n";
+
+constexpr const char* kVersion = "mag-pack " MAG_VERSION
+                                 "\n"
+                                 "Copyright (C) 2026 the mag developers.\n"
+                                 "License MIT: <https://opensource.org/license/mit>.\n"
+                                 "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Where mag-preview lies: beside mag-pack in the build folder, and in its own folder under
+// libexec when installed.
+constexpr const char* kPreviewPaths[] = {"mag-preview", MAG_PREVIEW_FROM_BINDIR};
 
 int Usage()
 {
-    std::fputs(kUsage, stderr);
+    std::fputs(packer::kPackerUsage.data(), stderr);
+    std::fputs("Try 'mag-pack --help' for more.\n", stderr);
     return 2;
 }
 
@@ -28,50 +58,57 @@ void PrintDiagnostics(const packer::Diagnostics& diagnostics)
     }
 }
 
-bool WriteFile(const std::string& path, const std::string& text)
+bool WriteFile(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
 }
 
+// Runs mag-preview in this process's place with the same arguments; returns only on failure.
+int HandOverToPreview(char** argv)
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    for (const char* relative : kPreviewPaths) {
+        const auto path = self.parent_path() / relative;
+        execv(path.c_str(), argv);
+    }
+    std::fprintf(stderr, "mag-pack: error: cannot run mag-preview, which draws the screens: %s\n",
+                 std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
+        if (arguments[0] == "--help") {
+            std::fputs(packer::kPackerUsage.data(), stdout);
+        }
+        std::fputs(arguments[0] == "--help" ? kHelp : kVersion, stdout);
+        return 0;
+    }
+    const auto command = packer::ParsePackerCommand(arguments);
+    if (!command) {
         return Usage();
     }
-    const std::string_view command = argv[1];
-    const std::filesystem::path folder = argv[2];
-    std::string output;
-    packer::PictureFiles pictures;
-    for (int i = 3; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (i + 1 == argc) {
-            return Usage();
-        }
-        if (option == "-o") {
-            output = argv[++i];
-        } else if (option == "--background") {
-            pictures.background = argv[++i];
-        } else if (option == "--end") {
-            pictures.end = argv[++i];
-        } else {
-            return Usage();
-        }
+    if (command->command == packer::Command::Preview) {
+        return HandOverToPreview(argv);
     }
-    if ((command == "build") == output.empty() || (command != "build" && command != "check")) {
-        return Usage();
-    }
+    const bool build = command->command == packer::Command::Build;
     packer::Diagnostics diagnostics;
-    const auto issue = packer::ReadIssueFolder(folder, pictures, diagnostics);
+    const auto issue = packer::ReadIssueFolder(
+        command->folder, command->pictures, build ? packer::Purpose::Pack : packer::Purpose::Check,
+        diagnostics);
     PrintDiagnostics(diagnostics);
     if (!issue) {
         return 1;
     }
-    if (command == "build" && !WriteFile(output, packer::IssueDefinitions(*issue))) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", output.c_str());
+    if (build && !WriteFile(command->output, packer::IssueDefinitions(*issue))) {
+        std::fprintf(stderr, "%s: error: cannot write the file\n", command->output.c_str());
         return 1;
     }
     return 0;

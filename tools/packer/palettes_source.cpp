@@ -69,6 +69,17 @@ void CheckRelations(const SourceFile& file, const issue::Palettes& palettes,
             break;
         }
     }
+    // A page turn fades the text in from the panel's colours 4 and 5 in 60 steps of one unit.
+    constexpr int kTextFadeInSteps = 60;
+    for (std::size_t k = 12; k < 18; ++k) {
+        if (palettes.article[k] < kMaxComponent - kTextFadeInSteps) {
+            diagnostics.Warning(file.name, 0, 0,
+                                "colour " + std::to_string(k / 3) +
+                                    " of ArticlePalette has a component below 3: after a page "
+                                    "turn the text comes back short of full white");
+            break;
+        }
+    }
 }
 
 }  // namespace

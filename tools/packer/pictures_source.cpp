@@ -1,7 +1,9 @@
 #include "packer/pictures_source.h"
 
+#include <array>
 #include <span>
 
+#include "packer/png_picture.h"
 #include "packer/source_file.h"
 #include "pcx/pcx.h"
 
@@ -92,10 +94,46 @@ bool CheckBackground(const pcx::Image& image, const std::string& name, Diagnosti
     return ok;
 }
 
+// Where a palette shows one colour under several indices, a PNG's pixel of that colour takes
+// the first index here: the background's own colours before the labels' and the text's.
+constexpr std::array<std::uint8_t, 16> kBackgroundPreference = {0,  1, 2, 3,  4,  5,  6,  7,
+                                                                15, 8, 9, 10, 11, 12, 13, 14};
+constexpr std::array<std::uint8_t, 16> kEndPreference = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                         8, 9, 10, 11, 12, 13, 14, 15};
+
+std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const std::string& name,
+                                      PictureRole role, const issue::PaletteValues* palette,
+                                      Diagnostics& diagnostics)
+{
+    std::string error;
+    if (IsPng(bytes)) {
+        const auto picture = ReadPng(bytes, error);
+        if (!picture) {
+            diagnostics.Error(name, 0, 0, error);
+            return std::nullopt;
+        }
+        if (picture->rgb.empty()) {
+            return pcx::Image{picture->width, picture->height, {}, {}};
+        }
+        if (palette == nullptr) {
+            return std::nullopt;
+        }
+        const bool background = role == PictureRole::Background;
+        return MatchColours(*picture, *palette, background ? kBackgroundPreference : kEndPreference,
+                            name, background ? "MenuPalette" : "EndPalette", diagnostics);
+    }
+    auto image = pcx::Read(bytes, error);
+    if (!image) {
+        diagnostics.Error(name, 0, 0, error);
+    }
+    return image;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path& path,
                                                      const std::string& name, PictureRole role,
+                                                     const issue::PaletteValues* palette,
                                                      Diagnostics& diagnostics)
 {
     const auto file = ReadWholeFile(path);
@@ -103,11 +141,9 @@ std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path
         diagnostics.Error(name, 0, 0, "cannot read the file (is it missing?)");
         return std::nullopt;
     }
-    std::string error;
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
-    const auto image = pcx::Read(bytes, error);
+    const auto image = ReadPicture(bytes, name, role, palette, diagnostics);
     if (!image) {
-        diagnostics.Error(name, 0, 0, error);
         return std::nullopt;
     }
     if (image->width != pcx::kStoredWidth || image->height != pcx::kStoredHeight) {

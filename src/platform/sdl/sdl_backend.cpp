@@ -1,27 +1,28 @@
 // The window backend. SDL gives the window, the keyboard and the sound device; the frames are
 // paced by the 59.94 Hz frame clock and never by the monitor, so a fade of 64 frames lasts
 // 1.068 s on any screen. Each frame wait presents the display as it stands (vsync only stops
-// tearing, and goes off when it holds frames back), then sleeps on the event queue until the
-// frame's deadline, taking keys into the buffer as they come. A key wait sleeps on the event
-// queue alone. Keys are physical keys, mapped to PC scan codes; Alt+Enter, F11 and F12 belong
-// to the port and never reach the reader. Closing the window and the signals that SDL turns
-// into a quit event (Ctrl+C, SIGTERM) end the run at once through platform::Quit.
+// tearing, and goes off when it holds frames back), then sleeps until the frame's deadline and
+// takes the keys that came meanwhile into the buffer. A key wait sleeps on the event queue. Keys
+// are physical keys, mapped to PC scan codes; Alt+Enter, F11 and F12 belong to the port and never
+// reach the reader. Closing the window and the signals that SDL turns into a quit event (Ctrl+C,
+// SIGTERM) end the run at once through platform::Quit.
 
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include "platform/frame_clock.h"
 #include "platform/screenshot.h"
+#include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/scan_code_map.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sdl/vsync_watch.h"
@@ -31,10 +32,6 @@ namespace platform {
 namespace {
 
 using Clock = FrameClock::Clock;
-
-// SDL's timed wait counts whole milliseconds and may wake a little late; it is asked to wake
-// this much before a deadline, and a precise sleep covers the rest.
-constexpr auto kWaitMargin = std::chrono::milliseconds(2);
 
 // The first free name of mag-0001.png to mag-9999.png in the current folder.
 std::optional<std::string> FreeScreenshotName()
@@ -57,7 +54,15 @@ public:
         : window_(std::move(window)), nosound_(options.nosound), clock_(Clock::now())
     {
     }
-    ~SdlBackend() override { Shutdown(); }
+    // Reached without Finish only as the process exits under us: Xlib, for one, exits when the
+    // display's connection breaks. The sound stops, so that the player is not called while it
+    // is destroyed; the window is left to the system, as closing it would ask a display server
+    // that may be gone, and Xlib then waits for an answer for ever.
+    ~SdlBackend() override
+    {
+        sound_.Close();
+        static_cast<void>(window_.release());
+    }
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -99,21 +104,11 @@ void SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys)
             window_->StopVsync();
         }
     }
-    for (;;) {
-        TakeWaiting(display, keys);
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            return;
-        }
-        const auto wait_ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now - kWaitMargin);
-        SDL_Event event;
-        if (wait_ms.count() <= 0) {
-            std::this_thread::sleep_until(deadline);
-        } else if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms.count())) != 0) {
-            Take(event, display, keys);
-        }
-    }
+    // One sleep, and the events that came meanwhile taken at its end: keys reach the buffer
+    // before the wait returns, as the reader can only read them after it anyway, and the
+    // machine is woken once a frame.
+    std::this_thread::sleep_until(deadline);
+    TakeWaiting(display, keys);
 }
 
 void SdlBackend::WaitForKeys(const Display& display, KeyBuffer& keys)
@@ -243,15 +238,25 @@ void SdlBackend::Shutdown()
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(const Options& options, std::string& error)
+std::unique_ptr<Backend> MakeWindowBackend(const Options& options, std::string& error)
 {
     auto refuse = [&error](const char* reason) {
         error = std::string("mag: cannot open a window (") + reason + "); try --headless";
         SDL_Quit();
         return nullptr;
     };
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return refuse(SDL_GetError());
+    {
+        const sdl::QuietStandardError quiet;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            return refuse(SDL_GetError());
+        }
+    }
+    // With no display to be found SDL falls back to a driver that shows nothing, and the
+    // reader would wait for keys nobody can press.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") &&
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        return refuse("no display found");
     }
     std::string reason;
     std::unique_ptr<sdl::Window> window = sdl::Window::Open(options, reason);

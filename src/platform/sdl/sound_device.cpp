@@ -1,12 +1,11 @@
 #include "platform/sdl/sound_device.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <span>
 
 #include "platform/music/module_player.h"
+#include "platform/sdl/quiet_standard_error.h"
 
 namespace platform::sdl {
 namespace {
@@ -22,33 +21,6 @@ void Pull(void* player, Uint8* stream, int bytes)
         std::span(reinterpret_cast<std::int16_t*>(stream),
                   static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
 }
-
-// Sound libraries under SDL (libasound, for one) write their own complaints to standard error
-// when they find no card. The reader promises a single line about a missing device, so their
-// chatter goes to /dev/null while the device is looked for.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(dup(STDERR_FILENO))
-    {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStandardError()
-    {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // The window and what it shows: the display's colour indices rendered once per change of the
-// screen, looked up through the 16 shown colours into a texture, and drawn sharply scaled
-// into the window.
+// screen, looked up through the 16 shown colours and drawn sharply scaled into the window. A
+// renderer on the GPU enlarges a texture of the screen's own size; without one the picture is
+// painted at the window's size straight into the window's own surface, which under X11 reaches
+// the server through shared memory.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform::sdl {
@@ -54,23 +57,33 @@ private:
     };
 
     Window(SDL_Window* window, int factor) : window_(window), factor_(factor) {}
-    void CreateRenderer();
+    // A renderer, or none when OpenGL would raster on the processor; false when the window can
+    // show nothing, with SDL's reason in its error.
+    bool CreateRenderer();
     // True when the picture changed.
     bool Update(const Display& display);
     void FollowMode(Size screen);
-    void Draw();
-    // Writes the picture into the texture, each pixel as a square of `factor` by `factor`.
-    void Paint(int factor);
+    void DrawWithRenderer();
+    void DrawOnSurface();
+    // Writes the picture into `pixels`, each pixel as a square of `factor` by `factor`.
+    void Paint(void* pixels, int pitch_bytes, int factor) const;
 
     SDL_Window* window_ = nullptr;
+    // None: the picture is painted into the window's surface.
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
-    // SDL's software renderer enlarges slowly, so with it the texture is painted at the whole
-    // factor the window shows, and copied one to one.
+    // SDL's software renderer, when chosen by its hint, enlarges slowly, so with it the texture
+    // is painted at the whole factor the window shows, and copied one to one.
     bool enlarge_while_painting_ = false;
     SDL_Texture* texture_ = nullptr;
     Size texture_size_{};
-    // The texture no longer holds the picture.
+    // Without a renderer, the picture in the screen's size when the window is smaller than the
+    // screen, or in the window's size when the window's surface is not 32-bit RGB: SDL shrinks
+    // or converts it into the window's surface.
+    SDL_Surface* staging_ = nullptr;
+    // Where the picture lies in the window's surface, whose bars are black around it.
+    Placement placement_{};
+    // The texture, the staging surface or the window's surface no longer holds the picture.
     bool stale_ = true;
     bool redraw_ = true;
 

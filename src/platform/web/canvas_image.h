@@ -1,0 +1,43 @@
+#pragma once
+
+// The screen as the canvas takes it: the display's colour indices looked up through the 16
+// shown colours, four bytes a pixel (red, green, blue, opaque), row by row. The indices are
+// rendered anew only when the screen may have changed and the colours only when the DAC did,
+// so a frame of a palette fade costs a lookup and a frame without change costs nothing.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace platform::web {
+
+class CanvasImage {
+public:
+    // Brings the image up to `display`; true when it changed.
+    bool Update(const Display& display);
+
+    int Width() const { return indices_.width; }
+    int Height() const { return indices_.height; }
+    const std::uint8_t* Rgba() const { return rgba_.data(); }
+
+private:
+    // What the colour indices depend on; a change of any of these renders them anew.
+    struct Stamp {
+        VideoMode mode = VideoMode::Text;
+        const VideoMemory* memory = nullptr;
+        std::uint64_t memory_writes = 0;
+        std::uint64_t console_changes = 0;
+        const std::uint8_t* font = nullptr;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    bool valid_ = false;
+    Stamp stamp_{};
+    std::array<DacColour, 16> colours_{};
+    IndexImage indices_;
+    std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace platform::web

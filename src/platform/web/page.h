@@ -1,0 +1,52 @@
+#pragma once
+
+// What the page's own JavaScript (web_platform.js) does for the web backend: the canvas, the
+// browser's clock and animation frames, the key listeners and WebAudio. Two calls sleep: the
+// wasm stack is put aside (ASYNCIFY) and the browser runs on until they return, so a wait of
+// the reader never blocks the page.
+
+#include <cstdint>
+
+namespace music {
+class ModulePlayer;
+}
+
+extern "C" {
+
+// Listens to the page's keys from now on, reporting each to mag_web_key_down with `backend`
+// after writing its KeyboardEvent.code into `code` (at most `code_bytes`, zero-terminated).
+// False when the page has no canvas for the screen.
+bool mag_web_open(void* backend, char* code, int code_bytes);
+
+// Shows `width` x `height` pixels of four bytes (red, green, blue, alpha) on the canvas.
+void mag_web_present(const std::uint8_t* rgba, int width, int height);
+
+// The browser's clock (performance.now), in milliseconds.
+double mag_web_now_ms();
+
+// Sleeps until the browser's next animation frame and returns its timestamp, on the same
+// clock. Keys arrive meanwhile.
+double mag_web_next_animation_frame();
+
+// A frame of the reader begins: the frame wait returns.
+void mag_web_frame_begins();
+
+// Sleeps until a key has gone to the reader.
+void mag_web_wait_key();
+
+// Starts the line output: WebAudio pulls `buffer_frames` at a time through
+// mag_web_render_sound, with `buffer` (stereo, 16 bits) to fill.
+void mag_web_start_sound(music::ModulePlayer* player, std::int16_t* buffer, int buffer_frames);
+
+// Stops it; the player is not called again.
+void mag_web_stop_sound();
+
+// Encodes `width` x `height` RGBA pixels as a PNG file at `path`; false if that fails.
+bool mag_web_save_png(const std::uint8_t* rgba, int width, int height, const char* path);
+
+// Hands the file at `path` to the person at the page, as a download.
+void mag_web_offer_file(const char* path);
+
+// The run has ended: keys go back to the browser and nothing more is scheduled.
+void mag_web_close(int exit_code);
+}

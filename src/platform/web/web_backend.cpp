@@ -1,0 +1,181 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/music/module_player.h"
+#include "platform/screenshot.h"
+#include "platform/web/canvas_image.h"
+#include "platform/web/frame_gate.h"
+#include "platform/web/key_codes.h"
+#include "platform/web/page.h"
+#include "platform/window_backend.h"
+
+namespace platform {
+namespace {
+
+// 2,048 frames are 43 ms at 48 kHz: WebAudio's main-thread callback needs that much to ride
+// out a busy frame of the page without a gap.
+constexpr int kSoundFrames = 2048;
+
+class WebBackend final : public Backend {
+public:
+    bool Open() { return mag_web_open(this, code_.data(), static_cast<int>(code_.size())); }
+
+    void WaitFrame(const Display& display, KeyBuffer& keys) override
+    {
+        Present(display);
+        const Sleep sleep(*this, display, keys);
+        // A display slower than 60 Hz leaves the grid behind: the frame then begins at once.
+        double now_ms = mag_web_now_ms();
+        while (!gate_.Release(now_ms)) {
+            now_ms = mag_web_next_animation_frame();
+        }
+        mag_web_frame_begins();
+    }
+
+    void WaitForKeys(const Display& display, KeyBuffer& keys) override
+    {
+        Present(display);
+        const Sleep sleep(*this, display, keys);
+        mag_web_wait_key();
+    }
+
+    void StartSound(music::ModulePlayer& player) override
+    {
+        sound_buffer_.assign(static_cast<std::size_t>(kSoundFrames) * 2, 0);
+        mag_web_start_sound(&player, sound_buffer_.data(), kSoundFrames);
+        sounding_ = true;
+    }
+
+    void StopSound() override
+    {
+        if (sounding_) {
+            mag_web_stop_sound();
+            sounding_ = false;
+        }
+    }
+
+    void Finish(const Display& display, int exit_code) override
+    {
+        Present(display);
+        StopSound();
+        mag_web_close(exit_code);
+    }
+
+    int KeyDown(int modifiers)
+    {
+        const web::KeyDecision decision = web::DecideKey(
+            code_.data(), (modifiers & web::kAltHeld) != 0, (modifiers & web::kShortcutHeld) != 0);
+        const int keep = decision.keep_from_page ? web::kKeepFromPage : 0;
+        switch (decision.use) {
+            case web::KeyUse::Reader:
+                // Only a sleeping reader hears keys; a full buffer loses the key, as the PC's.
+                if (keys_ == nullptr) {
+                    return 0;
+                }
+                keys_->Push(decision.scan_code);
+                return keep | web::kToReader;
+            case web::KeyUse::Fullscreen:
+                return keep | web::kFullscreen;
+            case web::KeyUse::Screenshot:
+                if (display_ != nullptr) {
+                    Shoot(*display_);
+                }
+                return keep;
+            case web::KeyUse::Nothing:
+                break;
+        }
+        return 0;
+    }
+
+private:
+    // While the reader sleeps, the page's key handler reaches its key buffer and its display.
+    class Sleep {
+    public:
+        Sleep(WebBackend& backend, const Display& display, KeyBuffer& keys) : backend_(backend)
+        {
+            backend_.display_ = &display;
+            backend_.keys_ = &keys;
+        }
+        ~Sleep()
+        {
+            backend_.display_ = nullptr;
+            backend_.keys_ = nullptr;
+        }
+        Sleep(const Sleep&) = delete;
+        Sleep& operator=(const Sleep&) = delete;
+
+    private:
+        WebBackend& backend_;
+    };
+
+    void Present(const Display& display)
+    {
+        if (image_.Update(display)) {
+            mag_web_present(image_.Rgba(), image_.Width(), image_.Height());
+        }
+    }
+
+    // The screen as mag-0001.png, mag-0002.png, ..., handed to the browser as a download.
+    void Shoot(const Display& display)
+    {
+        std::array<char, 32> name{};
+        std::snprintf(name.data(), name.size(), "mag-%04d.png", ++shots_);
+        std::string error;
+        if (!WriteScreenshot(display, name.data(), error)) {
+            std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
+            return;
+        }
+        mag_web_offer_file(name.data());
+    }
+
+    std::array<char, 32> code_{};
+    web::FrameGate gate_;
+    web::CanvasImage image_;
+    std::vector<std::int16_t> sound_buffer_;
+    bool sounding_ = false;
+    int shots_ = 0;
+    KeyBuffer* keys_ = nullptr;
+    const Display* display_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const Options& options, std::string& error)
+{
+    static_cast<void>(options);
+    auto backend = std::make_unique<WebBackend>();
+    if (!backend->Open()) {
+        error = "mag: the page has no canvas for the screen";
+        return nullptr;
+    }
+    return backend;
+}
+
+}  // namespace platform
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int mag_web_key_down(void* backend, int modifiers)
+{
+    return static_cast<platform::WebBackend*>(backend)->KeyDown(modifiers);
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(music::ModulePlayer* player,
+                                               std::int16_t* interleaved, int frames)
+{
+    player->Render(std::span(interleaved, static_cast<std::size_t>(frames) * 2));
+}
+
+EMSCRIPTEN_KEEPALIVE int mag_web_master_volume()
+{
+    return platform::MasterVolume().load();
+}
+}

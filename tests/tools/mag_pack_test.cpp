@@ -1,0 +1,205 @@
+// mag-pack as an editor runs it: `check` over whole issue folders.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pcx/pcx.h"
+#include "support/run_mag.h"
+#include "tools/issue_folders.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunMagPack;
+using testing_support::SampleIssueCopy;
+
+namespace fs = std::filesystem;
+
+void Replace(const fs::path& path, const std::string& from, const std::string& to)
+{
+    std::string text = ReadFile(path);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << path;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void Write(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The number of the line of `path` that begins with `text`, as a diagnostic gives it.
+std::string LineOf(const fs::path& path, const std::string& text)
+{
+    const std::string whole = "\n" + ReadFile(path);
+    const auto at = whole.find("\n" + text);
+    return std::to_string(
+        std::count(whole.begin(), whole.begin() + static_cast<long>(at) + 1, '\n'));
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST(MagPackCheck, ReportsTenFaultsPlantedAtOnceEachWithItsFileAndLine)
+{
+    struct Fault {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        // The beginning of its one line of the report, once the faults are planted.
+        std::function<std::string(const fs::path&)> report;
+    };
+    auto fixed = [](std::string line) { return [line](const fs::path&) { return line; }; };
+    const std::vector<Fault> faults = {
+        {"a title of 21 characters",
+         [](const fs::path& f) {
+             Replace(f / "titles.txt", "Welcome Aboard", "Twenty-one characters");
+         },
+         [](const fs::path& f) {
+             return "titles.txt:" + LineOf(f / "titles.txt", "Twenty-one") +
+                    ":21: error: a title has at most 20 characters";
+         }},
+        {"a character outside code page 437",
+         [](const fs::path& f) {
+             Write(f / "articles/05-two-coders-one-desk.txt", "a\nsnow\u2603\n");
+         },
+         fixed("articles/05-two-coders-one-desk.txt:2:5: error: character U+2603 is not in code "
+               "page 437")},
+        {"an article over the byte limit",
+         [](const fs::path& f) {
+             std::string text;
+             for (int line = 0; line < 1'000; ++line) {
+                 text += std::string(70, 'x') + "\n";
+             }
+             Write(f / "articles/07-the-harbour-tapes.txt", text);
+         },
+         fixed("articles/07-the-harbour-tapes.txt:911: error: the text passes 65,535 bytes")},
+        {"an article over the page limit",
+         [](const fs::path& f) {
+             Write(f / "articles/08-tideline-party-97.txt", std::string(4'100, '\n'));
+         },
+         fixed("articles/08-tideline-party-97.txt:4080: error: this line end begins page 256")},
+        {"a glyph missing",
+         [](const fs::path& f) {
+             std::string font = ReadFile(f / "font.txt");
+             const auto glyph = font.find("\n0x41 ");
+             font.erase(glyph, font.find("\n0x42 ") - glyph);
+             Write(f / "font.txt", font);
+         },
+         [](const fs::path& f) {
+             return "font.txt:" + LineOf(f / "font.txt", "0x42 ") +
+                    ": error: glyph 0x41 is missing; it belongs before this one";
+         }},
+        {"a glyph of 9 columns",
+         [](const fs::path& f) {
+             Replace(f / "font.txt", "0x42 B\n........", "0x42 B\n.........");
+         },
+         [](const fs::path& f) {
+             return "font.txt:" + LineOf(f / "font.txt", ".........") +
+                    ":9: error: a glyph row is 8 characters";
+         }},
+        {"a picture of the wrong size",
+         [](const fs::path& f) {
+             testing_support::WritePng(f / "end.png", 320, 200,
+                                       std::vector<std::uint8_t>(320 * 200 * 3, 0));
+         },
+         fixed("end.png: error: the picture is 320x200; the screen is 640x480")},
+        {"a picture with colour 7 in the text panel",
+         [](const fs::path& f) {
+             pcx::Image image{640, 480, testing_support::SampleBackground(), {}};
+             image.pixels[200 * 640 + 100] = 7;
+             fs::remove(f / "background.png");
+             testing_support::WriteFile(f / "background.pcx", pcx::WriteStored(image));
+         },
+         fixed("background.pcx: error: colour 7 at x 100, y 200 in the text panel")},
+        {"a palette component of 64",
+         [](const fs::path& f) {
+             Replace(f / "palettes.txt", "  10 20 20 #  1", "  10 64 20 #  1");
+         },
+         [](const fs::path& f) {
+             return "palettes.txt:" + LineOf(f / "palettes.txt", "  10 64 20") +
+                    ":6: error: a colour component is 0 to 63, not '64'";
+         }},
+        {"a missing file",
+         [](const fs::path& f) { fs::remove(f / "articles/12-the-ferry-back.txt"); },
+         fixed("articles: error: article 12 is missing")},
+    };
+    const fs::path folder = SampleIssueCopy("ten-faults");
+    for (const Fault& fault : faults) {
+        fault.plant(folder);
+    }
+    const auto run = RunMagPack(folder, {"check", "."});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    std::vector<std::string> errors;
+    for (const std::string& line : Lines(run.err)) {
+        if (line.find(": error: ") != std::string::npos) {
+            errors.push_back(line);
+        }
+    }
+    EXPECT_EQ(errors.size(), faults.size()) << run.err;
+    for (const Fault& fault : faults) {
+        const std::string report = fault.report(folder);
+        const auto count = std::count_if(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.starts_with(report);
+        });
+        EXPECT_EQ(count, 1) << fault.what << ": " << report << "\n" << run.err;
+    }
+}
+
+TEST(MagPackCheck, ReportsNothingOnASoundFolder)
+{
+    // Our issue, whose pictures the build paints, and the sample issue with PNG pictures.
+    for (const fs::path& folder : {fs::path(MAG_ISSUE_DIR), SampleIssueCopy("sound")}) {
+        const auto run =
+            RunMagPack(testing_support::TestFolder("check-run"), {"check", folder.string()});
+        EXPECT_EQ(run.exit_code, 0) << folder;
+        EXPECT_EQ(run.out + run.err, "") << folder;
+    }
+}
+
+TEST(MagPackCheck, RefusesABadCommandLineWithItsUsage)
+{
+    const auto folder = testing_support::TestFolder("usage");
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {"pack", "."},
+                                                      {"check"},
+                                                      {"build", "."},
+                                                      {"preview", "."},
+                                                      {"check", ".", "--end"}}) {
+        const auto run = RunMagPack(folder, arguments);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_TRUE(run.err.starts_with("Usage: mag-pack check DIR")) << run.err;
+    }
+}
+
+TEST(Programs, GiveTheirVersionAsGnuProgramsDoWithThePackagesVersion)
+{
+    const auto folder = testing_support::TestFolder("versions");
+    const auto mag = testing_support::RunMag(folder, {"--version"});
+    const auto pack = RunMagPack(folder, {"--version"});
+    const std::pair<std::string, std::string> outputs[] = {{"mag", mag.out},
+                                                           {"mag-pack", pack.out}};
+    EXPECT_EQ(mag.exit_code + pack.exit_code, 0);
+    for (const auto& [name, out] : outputs) {
+        const auto lines = Lines(out);
+        ASSERT_EQ(lines.size(), 4u) << out;
+        EXPECT_EQ(lines[0], name + " " MAG_VERSION);
+        EXPECT_TRUE(lines[1].starts_with("Copyright (C) ")) << lines[1];
+        EXPECT_TRUE(lines[2].starts_with("License ")) << lines[2];
+    }
+}
+
+}  // namespace

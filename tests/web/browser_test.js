@@ -1,0 +1,252 @@
+// The page in a real browser: Debian's Chromium, driven by Playwright, presses keys as a
+// person would, and every screen it reaches is compared pixel for pixel with the native
+// reader's `--headless --shot` after the same keys. One page goes through a whole visit, as
+// one reader would: the prompt, the menu, an article, typeahead, the end.
+//
+//   node tests/web/browser_test.js --site <build>/web/site --mag <build>/src/reader/mag
+//        --module <build>/LANTERN.MOD
+//
+// It prints the figures of the visit too: time to the first frame, frames a second while
+// fading. Without a Chromium to be had it skips (exit code 77).
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const {after, before, describe, it} = require('node:test');
+
+const support = require('./support');
+
+const chromiumPath = support.FindChromium();
+if (!chromiumPath) {
+  console.log('SKIP: no Chromium on PATH (tools/deps.sh installs Debian\'s)');
+  process.exit(support.kSkip);
+}
+
+const site = support.Option('site');
+const mag = support.Option('mag');
+const modulePath = support.Option('module');
+
+// The browser's key names and the headless reader's tokens for the same keys.
+const kTokens = {
+  Digit3: '3', Numpad3: 'KP3', Numpad8: 'KP8', ArrowDown: 'Down', ArrowLeft: 'Left',
+  ArrowRight: 'Right', Enter: 'Enter', Escape: 'Esc',
+};
+const kSampleRate = 48000;
+const kSoundBufferFrames = 2048;  // web_backend.cpp
+// An analyser's RMS over its window of 2,048 samples: the music is well above the first,
+// silence below the second.
+const kPlaying = 1e-3;
+const kSilent = 1e-4;
+
+describe('the page in Chromium', () => {
+  let server;
+  let browser;
+  let page;
+  const pageErrors = [];
+  const typed = [];
+  // The menu as the fade-in left it, and its grey and white.
+  let menuPixels;
+  let menuColours;
+
+  const State = () => page.evaluate(() => ({...Module.readerState}));
+
+  // Presses the keys one after the other, as fast as a person drums them, then waits until
+  // the reader has handled them all and waits for the next.
+  async function Press(...keys) {
+    const {keyWaits} = await State();
+    for (const key of keys) {
+      await page.keyboard.press(key);
+      typed.push(kTokens[key]);
+    }
+    await page.waitForFunction(
+        (n) => Module.readerState.keyWaits > n || Module.readerState.exitCode !== null, keyWaits,
+        {timeout: 15000});
+  }
+
+  // The screen must be the native reader's after the same keys.
+  async function ExpectHeadlessScreen(exitCode = 3) {
+    const keys = typed.join(' ');
+    const reference = support.RunHeadless(mag, modulePath, keys);
+    assert.equal(reference.exitCode, exitCode, `mag --headless --keys "${keys}"`);
+    assert.equal(await support.ScreenDifference(page, reference.shot), null,
+                 `the page after "${keys}"`);
+    return reference;
+  }
+
+  before(async () => {
+    server = await support.Serve(site);
+    browser = await support.LaunchChromium(chromiumPath);
+    page = await browser.newPage({viewport: {width: 1400, height: 1100}, acceptDownloads: true});
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.Module && Module.readerState &&
+                                     Module.readerState.waitingForKey);
+    // Whether each key was kept from the page, as a listener after the reader's sees it.
+    await page.evaluate(() => {
+      window.keptFromPage = [];
+      addEventListener('keydown', (e) => keptFromPage.push([e.code, e.defaultPrevented]));
+    });
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  it('shows the banner and the prompt on the text screen at once, sharply scaled', async () => {
+    await ExpectHeadlessScreen();
+    const state = await State();
+    console.log(`# time to the first frame: ${state.firstFrameMs.toFixed(0)} ms after navigation`);
+    assert.ok(state.firstFrameMs < 3000, `first frame after ${state.firstFrameMs} ms`);
+    // 1400x1100 holds the 640x480 stage twice; the 640x400 text screen is scaled alike.
+    const box = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [r.width, r.height, getComputedStyle(Module.canvas).imageRendering];
+    });
+    assert.deepEqual(box, [1280, 800, 'pixelated']);
+  });
+
+  it('refuses the keypad\'s 3, which is not the main row\'s', async () => {
+    await Press('Numpad3');
+    await ExpectHeadlessScreen();
+  });
+
+  it('starts the music with the port digit and fades the menu in, article 0 grey', async () => {
+    await Press('Digit3');
+    const menu = await ExpectHeadlessScreen();
+    const start = await page.evaluate(() => ({
+      state: Module.readerState.audioContext.state,
+      mixed: Module.readerState.framesMixed,
+      clock: Module.readerState.audioContext.currentTime,
+      level: Module.readerState.soundLevel(),
+    }));
+    assert.equal(start.state, 'running', 'the AudioContext made in the key handler plays');
+    await page.waitForTimeout(1000);
+    const later = await page.evaluate(() => ({
+      mixed: Module.readerState.framesMixed,
+      clock: Module.readerState.audioContext.currentTime,
+      level: Module.readerState.soundLevel(),
+    }));
+    // The mixer keeps pace with the audio clock, a buffer or two ahead or behind.
+    for (const {mixed, clock} of [start, later]) {
+      assert.ok(Math.abs(mixed - clock * kSampleRate) <= 3 * kSoundBufferFrames,
+                `${mixed} frames mixed at ${clock} s`);
+    }
+    const rate = (later.mixed - start.mixed) / (later.clock - start.clock);
+    assert.ok(Math.abs(rate - kSampleRate) < 0.1 * kSampleRate, `${rate} frames mixed a second`);
+    assert.ok(Math.min(start.level, later.level) > kPlaying, `levels ${start.level}, ${later.level}`);
+    menuPixels = await support.ScreenPixels(page);
+    menuColours = [support.ShownColour(menu.last, 9), support.ShownColour(menu.last, 10)];
+  });
+
+  it('moves the grey to the next title on Down', async () => {
+    const before = menuPixels;
+    await Press('ArrowDown');
+    await ExpectHeadlessScreen();
+    const after = await support.ScreenPixels(page);
+    // Only the two labels change: article 0 from grey to white, above article 1 from white to
+    // grey.
+    const [grey, white] = menuColours.map((c) => c.join());
+    const at = (pixels, i) => [pixels[i], pixels[i + 1], pixels[i + 2]].join();
+    let lowestWasGrey = -1;
+    let highestWasWhite = Infinity;
+    let changed = 0;
+    for (let i = 0; i < before.length; i += 4) {
+      if (at(before, i) === at(after, i)) continue;
+      ++changed;
+      const y = Math.floor(i / 4 / 640);
+      const was = at(before, i);
+      const is = at(after, i);
+      assert.ok((was === grey && is === white) || (was === white && is === grey),
+                `pixel ${i / 4} went from rgb(${was}) to rgb(${is})`);
+      if (was === grey) lowestWasGrey = Math.max(lowestWasGrey, y);
+      if (was === white) highestWasWhite = Math.min(highestWasWhite, y);
+    }
+    assert.ok(changed > 0 && lowestWasGrey >= 0 && lowestWasGrey < highestWasWhite,
+              `grey down to row ${lowestWasGrey}, white from row ${highestWasWhite}`);
+  });
+
+  it('saves the screen as a PNG on F12, a key the reader never sees', async () => {
+    const {keyWaits} = await State();
+    const [download] =
+        await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+    assert.equal(download.suggestedFilename(), 'mag-0001.png');
+    const png = fs.readFileSync(await download.path());
+    assert.equal(await support.ScreenDifference(page, png), null, 'the PNG against the screen');
+    const state = await State();
+    assert.equal(state.keyWaits, keyWaits);
+    assert.ok(state.waitingForKey);
+  });
+
+  it('takes the keypad\'s 8 for Up, opens the article and turns a page', async () => {
+    await Press('Numpad8');
+    await ExpectHeadlessScreen();
+    await Press('Enter');
+    await ExpectHeadlessScreen();
+    await Press('ArrowRight');
+    await ExpectHeadlessScreen();
+  });
+
+  it('plays out keys typed during a page turn afterwards, in order', async () => {
+    const {keysInFrameWaits} = await State();
+    // Page 2: back to 1, then on to 2 and 3; lose one and the page is another.
+    await Press('ArrowLeft', 'ArrowRight', 'ArrowRight');
+    const state = await State();
+    assert.ok(state.keysInFrameWaits - keysInFrameWaits >= 2,
+              `${state.keysInFrameWaits - keysInFrameWaits} keys came during the fades`);
+    await ExpectHeadlessScreen();
+    const kept = await page.evaluate(() => keptFromPage);
+    assert.deepEqual(kept.filter(([, prevented]) => !prevented), [], 'keys the page acted on');
+  });
+
+  it('ends with the music faded out to silence and the farewell, then rests', async () => {
+    await Press('Escape');
+    await ExpectHeadlessScreen();
+    await page.keyboard.press('Escape');
+    typed.push('Esc');
+    const samples = [];
+    for (;;) {
+      const sample = await page.evaluate(() => {
+        const state = Module.readerState;
+        return {
+          ms: performance.now(),
+          frames: state.frames,
+          exitCode: state.exitCode,
+          volume: state.exitCode === null ? _mag_web_master_volume() : null,
+          level: state.soundLevel(),
+        };
+      });
+      if (sample.exitCode !== null) break;
+      samples.push(sample);
+      assert.ok(samples.length < 1000, 'the end sequence ends');
+      await page.waitForTimeout(25);
+    }
+    // The module's own volume (by its channel count) holds until the picture is in.
+    const full = samples[0].volume;
+    const loud = samples.filter((s) => s.volume === full);
+    const quiet = samples.findIndex((s) => s.volume === 0);
+    assert.ok(full > 0 && quiet > 0, `the volume went from ${full} to 0`);
+    assert.ok(loud.every((s) => s.level > kPlaying), 'the music plays until it fades');
+    // Once the last buffers with sound are out, silence, until the sound stops.
+    const settled = samples.slice(quiet).filter((s) => s.ms - samples[quiet].ms > 200);
+    assert.ok(settled.length > 0 && settled.every((s) => s.level < kSilent),
+              `levels after the fade: ${settled.map((s) => s.level)}`);
+    const fps = (samples[quiet].frames - samples[0].frames) * 1000 /
+                (samples[quiet].ms - samples[0].ms);
+    console.log(`# frames a second while fading: ${fps.toFixed(2)}`);
+    assert.ok(Math.abs(fps - 60) < 3, `${fps} frames a second`);
+
+    await ExpectHeadlessScreen(0);
+    const rest = await State();
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(500);
+    const later = await State();
+    assert.equal(later.exitCode, 0);
+    assert.deepEqual([later.animationFrameRequests, later.presents, later.keyWaits],
+                     [rest.animationFrameRequests, rest.presents, rest.keyWaits],
+                     'nothing runs after the end');
+    const kept = await page.evaluate(() => keptFromPage);
+    assert.deepEqual(kept[kept.length - 1], ['Escape', false], 'the keys are the browser\'s again');
+    assert.deepEqual(pageErrors, []);
+  });
+});

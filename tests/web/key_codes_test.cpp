@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "platform/web/key_codes.h"
+
+namespace {
+
+using platform::web::DecideKey;
+using platform::web::KeyUse;
+
+TEST(PageKeys, GiveThePcsScanCodesAndKeepTheReadersKeysFromThePage)
+{
+    struct Case {
+        std::string_view code;
+        bool alt;
+        bool shortcut;
+        KeyUse use;
+        int scan_code;
+        bool keep_from_page;
+        const char* why;
+    };
+    constexpr Case kCases[] = {
+        {"Digit3", false, false, KeyUse::Reader, 0x04, true, "the main row's 3: a port digit"},
+        {"Numpad3", false, false, KeyUse::Reader, 0x51, true, "the keypad's 3 is Page Down"},
+        {"Numpad8", false, false, KeyUse::Reader, 0x48, true, "the keypad's 8 is Up"},
+        {"Numpad4", false, false, KeyUse::Reader, 0x4B, true, "the keypad's 4 is Left"},
+        {"ArrowDown", false, false, KeyUse::Reader, 0x50, true, "no scrolling of the page"},
+        {"Space", false, false, KeyUse::Reader, 0x39, true, "no scrolling of the page"},
+        {"Tab", false, false, KeyUse::Reader, 0x0F, true, "the focus stays"},
+        {"Enter", false, false, KeyUse::Reader, 0x1C, true, ""},
+        {"NumpadEnter", false, false, KeyUse::Reader, 0x1C, true, "the same code as Enter"},
+        {"Escape", false, false, KeyUse::Reader, 0x01, true, ""},
+        {"KeyQ", false, false, KeyUse::Reader, 0x10, true, "a position, not a label"},
+        {"KeyR", false, true, KeyUse::Reader, 0x13, false, "Ctrl+R still reloads"},
+        {"ArrowLeft", true, true, KeyUse::Reader, 0x4B, false, "Alt+Left still goes back"},
+        {"F5", false, false, KeyUse::Reader, 0x3F, false, "the function keys stay the browser's"},
+        {"F11", false, false, KeyUse::Fullscreen, 0, true, "the page's fullscreen"},
+        {"Enter", true, true, KeyUse::Fullscreen, 0, true, "Alt+Enter as well"},
+        {"F12", false, false, KeyUse::Screenshot, 0, true, "a PNG of the screen"},
+        {"ShiftLeft", false, false, KeyUse::Nothing, 0, false, "kept by the BIOS in its flags"},
+        {"NumLock", false, false, KeyUse::Nothing, 0, false, "kept by the BIOS in its flags"},
+        {"MetaLeft", false, false, KeyUse::Nothing, 0, false, "no such key on the PC"},
+        {"", false, false, KeyUse::Nothing, 0, false, "a key the browser cannot name"},
+    };
+    for (const Case& c : kCases) {
+        const auto decision = DecideKey(c.code, c.alt, c.shortcut);
+        EXPECT_EQ(decision.use, c.use) << c.code << ": " << c.why;
+        EXPECT_EQ(decision.scan_code, c.scan_code) << c.code << ": " << c.why;
+        EXPECT_EQ(decision.keep_from_page, c.keep_from_page) << c.code << ": " << c.why;
+    }
+}
+
+}  // namespace

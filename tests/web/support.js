@@ -1,0 +1,132 @@
+// What the browser tests stand on: the built page served from its plain folder by a stock web
+// server, Debian's Chromium driven by Playwright, and the native reader run headless for the
+// screens the page must show pixel for pixel.
+'use strict';
+
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+// The exit code that ctest counts as a skip (SKIP_RETURN_CODE in CMakeLists.txt).
+const kSkip = 77;
+
+function Option(name) {
+  const at = process.argv.indexOf(`--${name}`);
+  if (at < 0 || at + 1 >= process.argv.length) {
+    throw new Error(`--${name} is missing`);
+  }
+  return process.argv[at + 1];
+}
+
+function FindChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+      const candidate = path.join(folder, name);
+      if (folder && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+// python3's http.server on a free port of 127.0.0.1: any static server must do.
+async function Serve(folder) {
+  const server = childProcess.spawn(
+      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+      {stdio: ['ignore', 'pipe', 'inherit']});
+  const port = await new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const match = /port (\d+)/.exec(said);
+      if (match) resolve(Number(match[1]));
+    });
+    server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
+  });
+  return {url: `http://127.0.0.1:${port}/`, close: () => server.kill()};
+}
+
+async function LaunchChromium(executablePath) {
+  const {chromium} = require('playwright-core');
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({executablePath, headless: true, args});
+}
+
+// The native reader, headless, with the same keys: its exit code, the screen as the run ends
+// (PNG) and the last line of its trace.
+function RunHeadless(mag, module, keys) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mag-web-'));
+  try {
+    fs.copyFileSync(module, path.join(folder, 'LANTERN.MOD'));
+    const result = childProcess.spawnSync(
+        mag, ['--headless', '--keys', keys, '--trace', 'trace.jsonl', '--shot', 'exit:exit.png'],
+        {cwd: folder, encoding: 'utf8'});
+    const trace = fs.readFileSync(path.join(folder, 'trace.jsonl'), 'utf8').trim().split('\n');
+    return {
+      exitCode: result.status,
+      shot: fs.readFileSync(path.join(folder, 'exit.png')),
+      last: trace[trace.length - 1] ? JSON.parse(trace[trace.length - 1]) : null,
+    };
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// Colour n of a trace line's palette as the screen shows it: 6-bit components widened.
+function ShownColour(traceLine, n) {
+  const widen = (c) => (c << 2) | (c >> 4);
+  const hex = traceLine.palette.substr(n * 6, 6);
+  return [0, 1, 2].map((k) => widen(parseInt(hex.substr(k * 2, 2), 16)));
+}
+
+// What differs between the canvas and a PNG, decoded by the browser itself; null for nothing.
+function ScreenDifference(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const reference = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    reference.drawImage(bitmap, 0, 0);
+    const want = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const screen = Module.canvas;
+    if (screen.width !== bitmap.width || screen.height !== bitmap.height) {
+      return `the screen is ${screen.width}x${screen.height}, ` +
+             `the headless one ${bitmap.width}x${bitmap.height}`;
+    }
+    const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let count = 0;
+    let first = -1;
+    for (let i = 0; i < got.length; i += 4) {
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] ||
+          got[i + 3] !== want[i + 3]) {
+        if (count++ === 0) first = i;
+      }
+    }
+    if (count === 0) return null;
+    const rgb = (data) => `rgb(${data[first]}, ${data[first + 1]}, ${data[first + 2]})`;
+    const pixel = first / 4;
+    return `${count} pixels differ; the first, at (${pixel % screen.width}, ` +
+           `${Math.floor(pixel / screen.width)}), is ${rgb(got)} where mag --headless has ${rgb(want)}`;
+  }, png.toString('base64'));
+}
+
+// The canvas's pixels, RGBA row by row.
+async function ScreenPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const screen = Module.canvas;
+    const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+module.exports = {
+  kSkip, Option, FindChromium, Serve, LaunchChromium, RunHeadless, ShownColour, ScreenDifference,
+  ScreenPixels,
+};

@@ -1,0 +1,127 @@
+#include "packer/preview.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "issue/issue.h"
+#include "packer/contact_sheet.h"
+#include "platform/backend.h"
+#include "platform/scan_codes.h"
+#include "platform/screenshot.h"
+#include "reader/menu.h"
+#include "reader/screens.h"
+#include "reader/selection.h"
+#include "reader/viewer.h"
+#include "screen/screen.h"
+
+namespace packer {
+namespace {
+
+constexpr int kFailure = 1;
+
+std::string PageFileName(int article, int page)
+{
+    char name[48];  // room for any int, so that the compiler sees nothing cut
+    std::snprintf(name, sizeof name, "article-%02d-page-%03d.png", article, page);
+    return name;
+}
+
+std::vector<std::string> Titles()
+{
+    std::vector<std::string> titles;
+    const auto table = issue::MenuTable();
+    for (int i = 0; i < issue::kArticles; ++i) {
+        const auto& label = table[static_cast<std::size_t>(issue::kHeadings + i)].label;
+        std::string title(label.begin(), label.end());
+        title.erase(title.find_last_not_of(' ') + 1);
+        titles.push_back(title);
+    }
+    return titles;
+}
+
+class PreviewBackend final : public platform::Backend {
+public:
+    PreviewBackend(std::filesystem::path out, std::string issue_name)
+        : out_(std::move(out)), issue_name_(std::move(issue_name))
+    {
+    }
+
+    // Frames pass at once, as in a headless run.
+    void WaitFrame(const platform::Display& display, platform::KeyBuffer& keys) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(keys);
+    }
+
+    void WaitForKeys(const platform::Display& display, platform::KeyBuffer& keys) override
+    {
+        PreviewPicture picture;
+        if (pictures_.empty()) {
+            picture.file = "menu.png";
+        } else {
+            picture.article = reader::SelectedIndex();
+            picture.page = reader::CurrentPage() + 1;
+            picture.pages = reader::OpenPages().last_page + 1;
+            picture.file = PageFileName(picture.article, picture.page);
+        }
+        std::string error;
+        if (!platform::WriteScreenshot(display, (out_ / picture.file).string(), error)) {
+            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", error.c_str());
+            platform::Quit(kFailure);
+        }
+        pictures_.push_back(picture);
+        if (picture.article < 0) {
+            keys.Push(platform::scan::kEnter);
+        } else if (picture.page < picture.pages) {
+            keys.Push(platform::scan::kRight);
+        } else if (picture.article < reader::kLastArticle) {
+            keys.Push(platform::scan::kDown);
+        } else {
+            platform::Quit(WriteContactSheet() ? 0 : kFailure);
+        }
+    }
+
+    // The preview plays no music: the reader's screens never start it.
+    void StartSound(music::ModulePlayer& player) override { static_cast<void>(player); }
+    void StopSound() override {}
+    void Finish(const platform::Display& display, int exit_code) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(exit_code);
+    }
+
+private:
+    bool WriteContactSheet() const
+    {
+        const auto path = out_ / "index.html";
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << ContactSheet(issue_name_, Titles(), pictures_);
+        if (!file.flush()) {
+            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", path.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    std::filesystem::path out_;
+    std::string issue_name_;
+    std::vector<PreviewPicture> pictures_;
+};
+
+}  // namespace
+
+void RunPreview(const std::filesystem::path& out, const std::string& issue_name)
+{
+    platform::InstallBackend(std::make_unique<PreviewBackend>(out, issue_name));
+    // As the program driver does once the music plays: the graphics mode, then the screens,
+    // which hand over to each other until the backend ends the run.
+    screen::SetGraphicsMode();
+    reader::NextScreen next = reader::NextScreen::Menu;
+    for (;;) {
+        next = next == reader::NextScreen::Menu ? reader::ShowMenu() : reader::OpenArticle();
+    }
+}
+
+}  // namespace packer

@@ -1,0 +1,45 @@
+// mag-preview: the program behind `mag-pack preview DIR OUT`, with the same command line. It
+// reads and checks the issue folder as the packer does, and draws its screens with the reader's
+// own code (preview.h); it is a program of its own because it links the reader, which the
+// packer, running before the reader is built, cannot.
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "packer/command_line.h"
+#include "packer/issue_at_run_time.h"
+#include "packer/issue_folder.h"
+#include "packer/preview.h"
+
+int main(int argc, char** argv)
+{
+    const auto command =
+        packer::ParsePackerCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command || command->command != packer::Command::Preview) {
+        std::fputs(packer::kPackerUsage.data(), stderr);
+        return 2;
+    }
+    packer::Diagnostics diagnostics;
+    auto issue = packer::ReadIssueFolder(command->folder, command->pictures, packer::Purpose::Pack,
+                                         diagnostics);
+    for (const packer::Diagnostic& d : diagnostics.All()) {
+        std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
+    }
+    if (!issue) {
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(command->output, error);
+    if (error) {
+        std::fprintf(stderr, "mag-preview: error: cannot make %s: %s\n", command->output.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    packer::UseIssue(std::move(*issue));
+    const auto folder = std::filesystem::absolute(command->folder).lexically_normal();
+    const std::string name = folder.has_filename() ? folder.filename().string()
+                                                   : folder.parent_path().filename().string();
+    packer::RunPreview(command->output, name);
+}
