@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/sdl/paint_scaled.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -51,6 +53,32 @@ std::uint32_t Argb(const DacColour& colour)
            static_cast<std::uint32_t>(Widen(colour[1])) << 8 | Widen(colour[2]);
 }
 
+// The window's own format where it is 32-bit RGB, so that a copy into the window needs no
+// conversion; both formats keep red, green, blue alike.
+Uint32 PictureFormat(SDL_Window* window)
+{
+    return SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                      : SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The black bars around `placement` in an output of `output`; some may be empty.
+std::array<SDL_Rect, 4> Bars(Size output, const Placement& placement)
+{
+    const int right = placement.x + placement.width;
+    const int bottom = placement.y + placement.height;
+    return {{
+        {0, 0, output.width, placement.y},
+        {0, bottom, output.width, output.height - bottom},
+        {0, placement.y, placement.x, placement.height},
+        {right, placement.y, output.width - right, placement.height},
+    }};
+}
+
+bool SamePlace(const Placement& a, const Placement& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
@@ -77,8 +105,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     }
     std::unique_ptr<Window> window(new Window(sdl_window, factor));
     window->windowed_ = size;
-    window->CreateRenderer();
-    if (window->renderer_ == nullptr) {
+    if (!window->CreateRenderer()) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -87,6 +114,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
 
 Window::~Window()
 {
+    SDL_FreeSurface(staging_);
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }
@@ -96,7 +124,7 @@ Window::~Window()
     SDL_DestroyWindow(window_);
 }
 
-void Window::CreateRenderer()
+bool Window::CreateRenderer()
 {
     const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, vsync);
@@ -104,15 +132,18 @@ void Window::CreateRenderer()
     if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
         RastersOnProcessor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
-        // Otherwise SDL would put the software renderer's framebuffer on OpenGL again.
+        renderer_ = nullptr;
+        // Otherwise SDL would put the window's surface on OpenGL again. Its updates never wait
+        // for the monitor.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+        return SDL_GetWindowSurface(window_) != nullptr;
     }
     SDL_RendererInfo info{};
     if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         enlarge_while_painting_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+    return renderer_ != nullptr;
 }
 
 bool Window::Show(const Display& display)
@@ -124,7 +155,12 @@ bool Window::Show(const Display& display)
     if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
         return false;
     }
-    Draw();
+    if (renderer_ != nullptr) {
+        DrawWithRenderer();
+    } else {
+        DrawOnSurface();
+    }
+    redraw_ = false;
     return true;
 }
 
@@ -148,7 +184,9 @@ void Window::StopVsync()
 {
     // Every renderer SDL offers here can switch; should one refuse, its presents are no longer
     // watched and the frame clock still paces the frames.
-    SDL_RenderSetVSync(renderer_, 0);
+    if (renderer_ != nullptr) {
+        SDL_RenderSetVSync(renderer_, 0);
+    }
     vsync_ = false;
 }
 
@@ -198,7 +236,7 @@ void Window::FollowMode(Size screen)
     windowed_ = wanted;
 }
 
-void Window::Draw()
+void Window::DrawWithRenderer()
 {
     // In pixels, which on a high-DPI screen are more than the window's points.
     Size output{};
@@ -212,50 +250,98 @@ void Window::Draw()
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
         }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+        texture_ = SDL_CreateTexture(renderer_, PictureFormat(window_), SDL_TEXTUREACCESS_STREAMING,
+                                     size.width, size.height);
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         texture_size_ = size;
         stale_ = true;
     }
-    if (stale_) {
-        Paint(factor);
-        stale_ = false;
-    }
-    const SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
-    redraw_ = false;
-}
-
-void Window::Paint(int factor)
-{
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+    if (stale_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        Paint(pixels, pitch, factor);
+        SDL_UnlockTexture(texture_);
+        stale_ = false;
+    }
+    // The picture and the black bars around it cover every pixel, so nothing is cleared first.
+    const SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
+    const std::array<SDL_Rect, 4> bars = Bars(output, placement);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::DrawOnSurface()
+{
+    // In pixels, as the renderer's output. SDL makes the surface anew when the window's size
+    // changes, with undefined pixels and maybe at the old one's address, so ours is marked.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
         return;
     }
+    const bool fresh = surface->userdata != this;
+    surface->userdata = this;
+    const Size output{surface->w, surface->h};
+    const Placement placement = Letterbox(output, screen_);
+    // The bars stay black from one frame to the next; only the picture is painted each frame.
+    const bool moved = fresh || !SamePlace(placement, placement_);
+    if (moved) {
+        const std::array<SDL_Rect, 4> bars = Bars(output, placement);
+        SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()),
+                      SDL_MapRGBA(surface->format, 0, 0, 0, SDL_ALPHA_OPAQUE));
+        placement_ = placement;
+    }
+    const bool enlarged = placement.width >= screen_.width;
+    const int factor = enlarged ? placement.width / screen_.width : 1;
+    SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
+    const Uint32 format = surface->format->format;
+    if (enlarged && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
+        if (stale_ || moved) {
+            auto* const at = static_cast<std::uint8_t*>(surface->pixels) +
+                             static_cast<std::ptrdiff_t>(target.y) * surface->pitch +
+                             static_cast<std::ptrdiff_t>(target.x) * 4;
+            Paint(at, surface->pitch, factor);
+        }
+    } else {
+        const Size size{screen_.width * factor, screen_.height * factor};
+        if (staging_ == nullptr || staging_->w != size.width || staging_->h != size.height) {
+            SDL_FreeSurface(staging_);
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                      PictureFormat(window_));
+            if (staging_ == nullptr) {
+                return;
+            }
+            SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+            stale_ = true;
+        }
+        if (stale_) {
+            Paint(staging_->pixels, staging_->pitch, factor);
+        }
+        if (stale_ || moved) {
+            // Both change the rectangle they are given; it is not needed after.
+            if (enlarged) {
+                SDL_BlitSurface(staging_, nullptr, surface, &target);
+            } else {
+                SDL_BlitScaled(staging_, nullptr, surface, &target);
+            }
+        }
+    }
+    stale_ = false;
+    if (moved || redraw_) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect picture{placement.x, placement.y, placement.width, placement.height};
+        SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+    }
+}
+
+void Window::Paint(void* pixels, int pitch_bytes, int factor) const
+{
     std::array<std::uint32_t, 16> argb{};
     std::transform(colours_.begin(), colours_.end(), argb.begin(), Argb);
-    const auto width = static_cast<std::size_t>(screen_.width);
-    const std::size_t row_bytes = width * static_cast<std::size_t>(factor) * sizeof(std::uint32_t);
-    auto* out = static_cast<std::uint8_t*>(pixels);
-    for (int y = 0; y < screen_.height; ++y) {
-        const std::uint8_t* in = indices_.pixels.data() + static_cast<std::size_t>(y) * width;
-        auto* row = reinterpret_cast<std::uint32_t*>(out);
-        for (std::size_t x = 0; x < width; ++x) {
-            row = std::fill_n(row, factor, argb[in[x]]);
-        }
-        // The first of the pixel row's `factor` texture rows is done; the others are copies.
-        for (int copy = 1; copy < factor; ++copy) {
-            std::memcpy(out + static_cast<std::ptrdiff_t>(copy) * pitch, out, row_bytes);
-        }
-        out += static_cast<std::ptrdiff_t>(factor) * pitch;
-    }
-    SDL_UnlockTexture(texture_);
+    PaintScaled(indices_, argb, factor, static_cast<std::uint8_t*>(pixels), pitch_bytes);
 }
 
 }  // namespace platform::sdl
