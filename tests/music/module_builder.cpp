@@ -136,4 +136,13 @@ std::vector<std::int8_t> Constant(int bytes, int value)
                                     static_cast<std::int8_t>(value));
 }
 
+std::vector<std::uint8_t> SilentModule(const std::string& signature, int patterns)
+{
+    std::vector<int> orders;
+    for (int p = 0; p < patterns; ++p) {
+        orders.push_back(p);
+    }
+    return ModuleBuilder(signature).Orders(orders).Bytes();
+}
+
 }  // namespace music_test

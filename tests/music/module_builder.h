@@ -69,4 +69,7 @@ std::vector<std::int8_t> Square(int frames, int period_bytes, int amplitude = 10
 // `bytes` bytes of one value.
 std::vector<std::int8_t> Constant(int bytes, int value);
 
+// A module of `patterns` empty patterns played in order: enough for the reader to load.
+std::vector<std::uint8_t> SilentModule(const std::string& signature, int patterns);
+
 }  // namespace music_test

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "issue/issue.h"
-#include "support/mod_file.h"
+#include "music/module_builder.h"
 #include "support/run_mag.h"
 #include "support/trace.h"
 
 namespace {
 
+using music_test::SilentModule;
 using testing_support::ReadTrace;
 using testing_support::RunMag;
-using testing_support::SilentModule;
 using testing_support::TestFolder;
 using testing_support::TraceFrame;
 using testing_support::WriteFile;
@@ -50,7 +50,7 @@ void ExpectFade(const std::vector<TraceFrame>& trace, std::size_t first,
 TEST(Program, RunsFromThePromptThroughTheEndSequenceToTheFarewell)
 {
     const auto folder = TestFolder("end-sequence");
-    WriteFile(folder / "LANTERN.MOD", SilentModule("8CHN", 8, 2));
+    WriteFile(folder / "LANTERN.MOD", SilentModule("8CHN", 2));
     const auto run = RunMag(folder, {"--headless", "--keys", "4 Esc", "--trace", "trace.jsonl"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, kBanner + kInitOk + kFarewell);
@@ -79,7 +79,7 @@ TEST(Program, RunsFromThePromptThroughTheEndSequenceToTheFarewell)
 TEST(Program, RefusesEveryKeyButOneToSevenAtThePrompt)
 {
     const auto folder = TestFolder("prompt");
-    WriteFile(folder / "LANTERN.MOD", SilentModule("M.K.", 4, 1));
+    WriteFile(folder / "LANTERN.MOD", SilentModule("M.K.", 1));
     const auto run = RunMag(folder, {"--headless", "--keys", "0 9 Esc KP3 1 Esc"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, kBanner + kRefusal + kRefusal + kRefusal + kRefusal + kInitOk + kFarewell);
@@ -94,12 +94,12 @@ TEST(Program, EndsWithItsMessageInTextModeWhenTheModuleCannotBeLoaded)
     };
     const Case cases[] = {
         {"no LANTERN.MOD in the folder", {}, "MOD-File not Found!\r\n"},
-        {"patterns that do not fit the memory left", SilentModule("8CHN", 8, 128),
+        {"patterns that do not fit the memory left", SilentModule("8CHN", 128),
          "Not enough Base-Memory for MOD-File!\n\r"},
         {"a file of garbage", std::vector<std::uint8_t>(100, 0xFF), "Error Loading MOD-File!\n\r"},
         {"a file shorter than the patterns it declares",
          [] {
-             auto module = SilentModule("M.K.", 4, 3);
+             auto module = SilentModule("M.K.", 3);
              module.resize(module.size() - 1);
              return module;
          }(),
@@ -120,7 +120,7 @@ TEST(Program, EndsWithItsMessageInTextModeWhenTheModuleCannotBeLoaded)
 TEST(Program, EndsWithCodeThreeWhenTheScriptedKeysRunOut)
 {
     const auto folder = TestFolder("keys-run-out");
-    WriteFile(folder / "LANTERN.MOD", SilentModule("M.K.", 4, 1));
+    WriteFile(folder / "LANTERN.MOD", SilentModule("M.K.", 1));
     const auto run = RunMag(folder, {"--headless", "--keys", "4"});
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_NE(run.err.find("no keys left"), std::string::npos) << run.err;
@@ -149,7 +149,7 @@ namespace {
 std::vector<TraceFrame> TraceOf(const std::string& keys, int expected_exit_code = 3)
 {
     const auto folder = TestFolder("screens");
-    WriteFile(folder / "LANTERN.MOD", SilentModule("8CHN", 8, 1));
+    WriteFile(folder / "LANTERN.MOD", SilentModule("8CHN", 1));
     const auto run = RunMag(folder, {"--headless", "--keys", keys, "--trace", "trace.jsonl"});
     EXPECT_EQ(run.exit_code, expected_exit_code) << keys << "\n" << run.err;
     return ReadTrace(folder / "trace.jsonl");

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "issue/issue.h"
+#include "music/module_builder.h"
 #include "packer/articles_source.h"
 #include "packer/font_source.h"
 #include "packer/menu_source.h"
 #include "packer/palettes_source.h"
 #include "platform/display.h"
 #include "reader/viewer.h"
-#include "support/mod_file.h"
 #include "support/run_mag.h"
 #include "tools/issue_folders.h"
 
@@ -101,7 +101,7 @@ TEST(Preview, DrawsEveryScreenByteForByteAsTheHeadlessReaderShootsIt)
     }
 
     // One headless run for each screen, as many at a time as there are cores.
-    const auto module = testing_support::SilentModule("8CHN", 8, 1);
+    const auto module = music_test::SilentModule("8CHN", 1);
     auto shoot = [&](std::size_t first, std::size_t step) {
         std::vector<std::string> differing;
         for (std::size_t s = first; s < screens.size(); s += step) {
