@@ -60,6 +60,18 @@ void RenderText(const Console& console, std::span<const std::uint8_t> font, Inde
 
 }  // namespace
 
+DisplayStamp StampOf(const Display& display)
+{
+    const bool graphics = display.mode == VideoMode::Graphics && display.memory != nullptr;
+    return {
+        .mode = display.mode,
+        .memory = graphics ? display.memory : nullptr,
+        .memory_writes = graphics ? display.memory->writes : 0,
+        .console_changes = display.console != nullptr ? display.console->Changes() : 0,
+        .font = display.font.data(),
+    };
+}
+
 std::array<DacColour, 256> DefaultDac()
 {
     std::array<DacColour, 256> dac{};

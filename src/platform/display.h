@@ -22,6 +22,19 @@ struct Display {
     std::span<const std::uint8_t> font;
 };
 
+// What the display's colour indices depend on: while the stamp stays the same, so do they, and
+// a backend that keeps a rendering of them need not render them anew (a fade changes only the
+// colours).
+struct DisplayStamp {
+    VideoMode mode = VideoMode::Text;
+    const VideoMemory* memory = nullptr;
+    std::uint64_t memory_writes = 0;
+    std::uint64_t console_changes = 0;
+    const std::uint8_t* font = nullptr;
+    bool operator==(const DisplayStamp&) const = default;
+};
+DisplayStamp StampOf(const Display& display);
+
 // The DAC as the BIOS mode set leaves it: registers 0 to 63 hold the 64 colours of the
 // attribute scheme (bits 2, 1, 0 red, green, blue at two thirds; bits 5, 4, 3 at one third).
 std::array<DacColour, 256> DefaultDac();

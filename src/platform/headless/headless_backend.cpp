@@ -160,14 +160,11 @@ private:
     // something may have changed it.
     std::uint64_t ScreenHash(const Display& display)
     {
-        const std::uint64_t changes = display.mode == VideoMode::Graphics
-                                          ? display.memory->writes
-                                          : display.console->Changes();
-        if (!hash_valid_ || changes != hashed_changes_ || display.mode != hashed_mode_) {
+        const DisplayStamp stamp = StampOf(display);
+        if (!hash_valid_ || stamp != hashed_stamp_) {
             RenderIndices(display, image_);
             hash_ = HashIndices(image_.pixels);
-            hashed_changes_ = changes;
-            hashed_mode_ = display.mode;
+            hashed_stamp_ = stamp;
             hash_valid_ = true;
         }
         return hash_;
@@ -198,8 +195,7 @@ private:
     IndexImage image_;
     bool hash_valid_ = false;
     std::uint64_t hash_ = 0;
-    std::uint64_t hashed_changes_ = 0;
-    VideoMode hashed_mode_ = VideoMode::Text;
+    DisplayStamp hashed_stamp_;
 };
 
 }  // namespace

@@ -6,14 +6,7 @@ namespace platform::web {
 
 bool CanvasImage::Update(const Display& display)
 {
-    const bool graphics = display.mode == VideoMode::Graphics && display.memory != nullptr;
-    const Stamp stamp{
-        .mode = display.mode,
-        .memory = graphics ? display.memory : nullptr,
-        .memory_writes = graphics ? display.memory->writes : 0,
-        .console_changes = display.console != nullptr ? display.console->Changes() : 0,
-        .font = display.font.data(),
-    };
+    const DisplayStamp stamp = StampOf(display);
     const std::array<DacColour, 16> colours = ShownColours(display);
     const bool screen_changed = !valid_ || stamp != stamp_;
     if (!screen_changed && colours == colours_) {

@@ -23,18 +23,8 @@ public:
     const std::uint8_t* Rgba() const { return rgba_.data(); }
 
 private:
-    // What the colour indices depend on; a change of any of these renders them anew.
-    struct Stamp {
-        VideoMode mode = VideoMode::Text;
-        const VideoMemory* memory = nullptr;
-        std::uint64_t memory_writes = 0;
-        std::uint64_t console_changes = 0;
-        const std::uint8_t* font = nullptr;
-        bool operator==(const Stamp&) const = default;
-    };
-
     bool valid_ = false;
-    Stamp stamp_{};
+    DisplayStamp stamp_{};
     std::array<DacColour, 16> colours_{};
     IndexImage indices_;
     std::vector<std::uint8_t> rgba_;
