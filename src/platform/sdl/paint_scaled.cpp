@@ -1,96 +1,219 @@
 #include "platform/sdl/paint_scaled.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::sdl {
 namespace {
 
 using Colours = std::array<std::uint32_t, 16>;
-constexpr std::uint8_t kIndexMask = 0x0F;
+constexpr unsigned kIndexMask = 0x0F;
 constexpr std::size_t kPixelBytes = sizeof(std::uint32_t);
+// Two pixels, the unit of the stores.
+using Block = std::uint64_t;
+constexpr std::size_t kBlockBytes = sizeof(Block);
+constexpr auto kSpan = static_cast<std::size_t>(kSpanIndices);
 
-// Every following row of a pixel row's `factor` is a copy of its first, which is still in the
-// cache.
-void CopyRow(std::uint8_t* row, int factor, std::ptrdiff_t pitch_bytes, std::size_t row_bytes)
+std::size_t SpansPerRow(std::size_t width)
 {
-    for (int copy = 1; copy < factor; ++copy) {
-        std::memcpy(row + copy * pitch_bytes, row, row_bytes);
-    }
+    return (width + kSpan - 1) / kSpan;
 }
 
-// The common factors: a table holds the pixels of every pair of neighbouring indices, so that
-// one fixed-size store writes both of their spans.
-template <int kFactor>
-void PaintPairs(const IndexImage& image, const Colours& colours, std::uint8_t* out,
-                std::ptrdiff_t pitch_bytes)
+void StoreBlock(std::uint8_t* to, Block block)
 {
-    constexpr std::size_t kSpanPixels = kFactor;
-    constexpr std::size_t kPairBytes = 2 * kSpanPixels * kPixelBytes;
-    std::array<std::array<std::uint32_t, 2 * kSpanPixels>, 256> pairs{};
-    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
-        std::fill_n(pairs[pair].begin(), kSpanPixels, colours[pair >> 4]);
-        std::fill_n(pairs[pair].begin() + kSpanPixels, kSpanPixels, colours[pair & kIndexMask]);
-    }
-    const auto width = static_cast<std::size_t>(image.width);
-    const std::size_t row_bytes = width * kSpanPixels * kPixelBytes;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * width;
-        std::uint8_t* const row = out + static_cast<std::ptrdiff_t>(y) * kFactor * pitch_bytes;
-        std::uint8_t* at = row;
-        std::size_t x = 0;
-        for (; x + 1 < width; x += 2, at += kPairBytes) {
-            const unsigned pair = (in[x] & kIndexMask) << 4 | (in[x + 1] & kIndexMask);
-            std::memcpy(at, pairs[pair].data(), kPairBytes);
-        }
-        if (x < width) {
-            std::memcpy(at, pairs[(in[x] & kIndexMask) << 4].data(), kPairBytes / 2);
-        }
-        CopyRow(row, kFactor, pitch_bytes, row_bytes);
-    }
+    std::memcpy(to, &block, kBlockBytes);
 }
 
-// Factors beyond those, for outputs of 5K and more.
-void PaintAnyFactor(const IndexImage& image, const Colours& colours, int factor, std::uint8_t* out,
-                    std::ptrdiff_t pitch_bytes)
+// Stores that go to memory past the cache. A plain store first fetches its line, which the
+// display server's reading of the last frame left out of our cache, for pixels we never read
+// again; streamed, a frame of a fade paints in about half the time.
+#if defined(__SSE2__) && defined(__x86_64__)
+constexpr bool kCanStream = true;
+
+void StreamBlock(std::uint8_t* to, Block block)
 {
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto span = static_cast<std::size_t>(factor);
-    const std::size_t row_bytes = width * span * kPixelBytes;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * width;
-        std::uint8_t* const row = out + static_cast<std::ptrdiff_t>(y) * factor * pitch_bytes;
-        std::uint8_t* at = row;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t pixel = colours[in[x] & kIndexMask];
-            for (std::size_t n = 0; n < span; ++n, at += kPixelBytes) {
-                std::memcpy(at, &pixel, kPixelBytes);
+    _mm_stream_si64(reinterpret_cast<long long*>(to), static_cast<long long>(block));
+}
+
+// The streamed stores reach memory before anyone is told of them.
+void FinishStreaming()
+{
+    _mm_sfence();
+}
+#else
+constexpr bool kCanStream = false;
+
+void StreamBlock(std::uint8_t* to, Block block)
+{
+    StoreBlock(to, block);
+}
+
+void FinishStreaming() {}
+#endif
+
+// The common factors: a table holds the pixels of every pair of neighbouring indices as blocks,
+// so that a pair costs one lookup and a few fixed stores in each of its rows.
+template <int kFactor, bool kStreaming>
+class PairPainter {
+public:
+    explicit PairPainter(const Colours& colours) : colours_(colours)
+    {
+        for (std::size_t pair = 0; pair < pairs_.size(); ++pair) {
+            std::array<std::uint32_t, 2 * kFactor> pixels{};
+            std::fill_n(pixels.begin(), kFactor, colours[pair >> 4]);
+            std::fill_n(pixels.begin() + kFactor, kFactor, colours[pair & kIndexMask]);
+            for (std::size_t block = 0; block < kFactor; ++block) {
+                pairs_[pair][block] = std::bit_cast<Block>(
+                    std::array<std::uint32_t, 2>{pixels[2 * block], pixels[2 * block + 1]});
             }
         }
-        CopyRow(row, factor, pitch_bytes, row_bytes);
+    }
+
+    // The pixels of `count` indices from `in`, from `out` on in each of the factor's rows;
+    // `out` and `pitch_bytes` are whole blocks.
+    void Paint(const std::uint8_t* in, std::size_t count, std::uint8_t* out,
+               std::ptrdiff_t pitch_bytes) const
+    {
+        std::size_t x = 0;
+        for (; x + 1 < count; x += 2, out += kPairBytes) {
+            const auto& blocks = pairs_[(in[x] & kIndexMask) << 4 | (in[x + 1] & kIndexMask)];
+            for (int row = 0; row < kFactor; ++row) {
+                for (std::size_t block = 0; block < kFactor; ++block) {
+                    Store(out + row * pitch_bytes + block * kBlockBytes, blocks[block]);
+                }
+            }
+        }
+        // The last index of a row of odd width.
+        if (x < count) {
+            const std::uint32_t pixel = colours_[in[x] & kIndexMask];
+            for (int row = 0; row < kFactor; ++row) {
+                for (int n = 0; n < kFactor; ++n) {
+                    std::memcpy(out + row * pitch_bytes + n * kPixelBytes, &pixel, kPixelBytes);
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kPairBytes = kFactor * kBlockBytes;
+
+    static void Store(std::uint8_t* to, Block block)
+    {
+        if constexpr (kStreaming) {
+            StreamBlock(to, block);
+        } else {
+            StoreBlock(to, block);
+        }
+    }
+
+    Colours colours_{};
+    std::array<std::array<Block, kFactor>, 256> pairs_{};
+};
+
+// Factors beyond those, for outputs of 5K and more.
+class AnyFactorPainter {
+public:
+    AnyFactorPainter(const Colours& colours, int factor) : colours_(colours), factor_(factor) {}
+
+    void Paint(const std::uint8_t* in, std::size_t count, std::uint8_t* out,
+               std::ptrdiff_t pitch_bytes) const
+    {
+        const auto span = static_cast<std::size_t>(factor_);
+        for (int row = 0; row < factor_; ++row, out += pitch_bytes) {
+            std::uint8_t* at = out;
+            for (std::size_t x = 0; x < count; ++x) {
+                const std::uint32_t pixel = colours_[in[x] & kIndexMask];
+                for (std::size_t n = 0; n < span; ++n, at += kPixelBytes) {
+                    std::memcpy(at, &pixel, kPixelBytes);
+                }
+            }
+        }
+    }
+
+private:
+    Colours colours_{};
+    int factor_ = 1;
+};
+
+template <typename Painter>
+void PaintSpans(const IndexImage& image, std::span<const std::uint16_t> span_colours,
+                std::uint16_t changed, const Painter& painter, const PixelTarget& target)
+{
+    const auto width = static_cast<std::size_t>(image.width);
+    const std::size_t spans_per_row = SpansPerRow(width);
+    const std::size_t span_bytes = kSpan * static_cast<std::size_t>(target.factor) * kPixelBytes;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * width;
+        std::uint8_t* out =
+            target.pixels + static_cast<std::ptrdiff_t>(y) * target.factor * target.pitch_bytes;
+        const std::uint16_t* colours =
+            span_colours.data() + static_cast<std::size_t>(y) * spans_per_row;
+        for (std::size_t x = 0; x < width; x += kSpan, ++colours, out += span_bytes) {
+            if ((*colours & changed) != 0) {
+                painter.Paint(in + x, std::min(kSpan, width - x), out, target.pitch_bytes);
+            }
+        }
+    }
+}
+
+template <int kFactor>
+void PaintPairs(const IndexImage& image, std::span<const std::uint16_t> span_colours,
+                std::uint16_t changed, const Colours& colours, const PixelTarget& target)
+{
+    const bool aligned = reinterpret_cast<std::uintptr_t>(target.pixels) % kBlockBytes == 0 &&
+                         target.pitch_bytes % static_cast<std::ptrdiff_t>(kBlockBytes) == 0;
+    if (kCanStream && target.shown_by_server && aligned) {
+        PaintSpans(image, span_colours, changed, PairPainter<kFactor, true>(colours), target);
+        FinishStreaming();
+    } else {
+        PaintSpans(image, span_colours, changed, PairPainter<kFactor, false>(colours), target);
     }
 }
 
 }  // namespace
 
-void PaintScaled(const IndexImage& image, const std::array<std::uint32_t, 16>& colours, int factor,
-                 std::uint8_t* out, std::ptrdiff_t pitch_bytes)
+void FindSpanColours(const IndexImage& image, std::vector<std::uint16_t>& span_colours)
 {
-    switch (factor) {
+    const auto width = static_cast<std::size_t>(image.width);
+    const std::size_t spans_per_row = SpansPerRow(width);
+    span_colours.assign(spans_per_row * static_cast<std::size_t>(image.height), 0);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * width;
+        std::uint16_t* colours = span_colours.data() + static_cast<std::size_t>(y) * spans_per_row;
+        for (std::size_t x = 0; x < width; ++x) {
+            colours[x / kSpan] |= static_cast<std::uint16_t>(1u << (in[x] & kIndexMask));
+        }
+    }
+}
+
+void PaintScaled(const IndexImage& image, std::span<const std::uint16_t> span_colours,
+                 std::uint16_t changed, const std::array<std::uint32_t, 16>& colours,
+                 const PixelTarget& target)
+{
+    if (changed == 0) {
+        return;
+    }
+    switch (target.factor) {
         case 1:
-            PaintPairs<1>(image, colours, out, pitch_bytes);
+            PaintPairs<1>(image, span_colours, changed, colours, target);
             break;
         case 2:
-            PaintPairs<2>(image, colours, out, pitch_bytes);
+            PaintPairs<2>(image, span_colours, changed, colours, target);
             break;
         case 3:
-            PaintPairs<3>(image, colours, out, pitch_bytes);
+            PaintPairs<3>(image, span_colours, changed, colours, target);
             break;
         case 4:
-            PaintPairs<4>(image, colours, out, pitch_bytes);
+            PaintPairs<4>(image, span_colours, changed, colours, target);
             break;
         default:
-            PaintAnyFactor(image, colours, factor, out, pitch_bytes);
+            PaintSpans(image, span_colours, changed, AnyFactorPainter(colours, target.factor),
+                       target);
             break;
     }
 }

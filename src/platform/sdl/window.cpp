@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/sdl/paint_scaled.h"
-
 namespace platform::sdl {
 namespace {
 
@@ -206,6 +204,8 @@ bool Window::Update(const Display& display)
     if (new_indices) {
         stamp_ = stamp;
         RenderIndices(display, indices_);
+        FindSpanColours(indices_, span_colours_);
+        repaint_all_ = true;
         const Size screen{indices_.width, indices_.height};
         if (!(screen == screen_)) {
             screen_ = screen;
@@ -260,7 +260,8 @@ void Window::DrawWithRenderer()
     void* pixels = nullptr;
     int pitch = 0;
     if (stale_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        Paint(pixels, pitch, factor);
+        // The locked pixels start undefined.
+        Paint({static_cast<std::uint8_t*>(pixels), pitch, factor, false}, true);
         SDL_UnlockTexture(texture_);
         stale_ = false;
     }
@@ -301,8 +302,8 @@ void Window::DrawOnSurface()
         if (stale_ || moved) {
             auto* const at = static_cast<std::uint8_t*>(surface->pixels) +
                              static_cast<std::ptrdiff_t>(target.y) * surface->pitch +
-                             static_cast<std::ptrdiff_t>(target.x) * 4;
-            Paint(at, surface->pitch, factor);
+                             static_cast<std::ptrdiff_t>(target.x) * surface->format->BytesPerPixel;
+            Paint({at, surface->pitch, factor, true}, repaint_all_ || moved);
         }
     } else {
         const Size size{screen_.width * factor, screen_.height * factor};
@@ -315,11 +316,12 @@ void Window::DrawOnSurface()
             }
             SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
             stale_ = true;
-        }
-        if (stale_) {
-            Paint(staging_->pixels, staging_->pitch, factor);
+            repaint_all_ = true;
         }
         if (stale_ || moved) {
+            // After a move it may hold a picture from before the window's surface took over.
+            Paint({static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch, factor, false},
+                  repaint_all_ || moved);
             // Both change the rectangle they are given; it is not needed after.
             if (enlarged) {
                 SDL_BlitSurface(staging_, nullptr, surface, &target);
@@ -329,6 +331,7 @@ void Window::DrawOnSurface()
         }
     }
     stale_ = false;
+    repaint_all_ = false;
     if (moved || redraw_) {
         SDL_UpdateWindowSurface(window_);
     } else {
@@ -337,11 +340,18 @@ void Window::DrawOnSurface()
     }
 }
 
-void Window::Paint(void* pixels, int pitch_bytes, int factor) const
+void Window::Paint(PixelTarget target, bool whole)
 {
     std::array<std::uint32_t, 16> argb{};
     std::transform(colours_.begin(), colours_.end(), argb.begin(), Argb);
-    PaintScaled(indices_, argb, factor, static_cast<std::uint8_t*>(pixels), pitch_bytes);
+    std::uint16_t changed = 0;
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        if (whole || argb[i] != shown_[i]) {
+            changed |= static_cast<std::uint16_t>(1u << i);
+        }
+    }
+    PaintScaled(indices_, span_colours_, changed, argb, target);
+    shown_ = argb;
 }
 
 }  // namespace platform::sdl

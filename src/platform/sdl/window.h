@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/options.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/paint_scaled.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -65,8 +67,9 @@ private:
     void FollowMode(Size screen);
     void DrawWithRenderer();
     void DrawOnSurface();
-    // Writes the picture into `pixels`, each pixel as a square of `factor` by `factor`.
-    void Paint(void* pixels, int pitch_bytes, int factor) const;
+    // Writes the picture into `target`, each pixel as a square of the target's factor: all of
+    // it when `whole`, else only where the colours changed since the last paint.
+    void Paint(PixelTarget target, bool whole);
 
     SDL_Window* window_ = nullptr;
     // None: the picture is painted into the window's surface.
@@ -85,6 +88,10 @@ private:
     Placement placement_{};
     // The texture, the staging surface or the window's surface no longer holds the picture.
     bool stale_ = true;
+    // It holds other indices than the picture's, so a paint must write every pixel.
+    bool repaint_all_ = true;
+    // The pixel each colour index shows in the staging or the window's surface.
+    std::array<std::uint32_t, 16> shown_{};
     bool redraw_ = true;
 
     // The whole factor the window's size follows the mode by, and the size last asked for.
@@ -96,6 +103,8 @@ private:
     Stamp stamp_{};
     std::array<DacColour, 16> colours_{};
     IndexImage indices_;
+    // The colours each span of the indices uses, as PaintScaled takes them.
+    std::vector<std::uint16_t> span_colours_;
     Size screen_{};
 };
 
