@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace platform::sdl {
@@ -22,6 +23,13 @@ bool MonitorKeepsUp(SDL_Window* window)
     const int display = SDL_GetWindowDisplayIndex(window);
     return display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 ||
            mode.refresh_rate == 0 || mode.refresh_rate >= kSlowestKeepingUpHz;
+}
+
+// Whether the machine has a graphics device at all: Linux's direct rendering devices.
+bool HasGpuDevice()
+{
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error);
 }
 
 // An OpenGL that rasterises on the processor (Mesa's llvmpipe or softpipe, on a machine without
@@ -124,13 +132,17 @@ Window::~Window()
 
 bool Window::CreateRenderer()
 {
+    // Unless someone chose the renderer by SDL's hint, a machine without a GPU device paints on
+    // the window's surface at once: an OpenGL renderer there could only raster on the processor,
+    // and trying one first would hold the prompt back for most of a tenth of a second.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, vsync);
-    // Unless someone chose the renderer by SDL's hint.
-    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
-        RastersOnProcessor(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+    renderer_ = chosen || HasGpuDevice() ? SDL_CreateRenderer(window_, -1, vsync) : nullptr;
+    if (!chosen && (renderer_ == nullptr || RastersOnProcessor(renderer_))) {
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
         // Otherwise SDL would put the window's surface on OpenGL again. Its updates never wait
         // for the monitor.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
