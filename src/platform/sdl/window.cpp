@@ -202,9 +202,7 @@ void Window::StopVsync()
 
 bool Window::Update(const Display& display)
 {
-    const Stamp stamp{
-        display.mode, display.memory, display.memory != nullptr ? display.memory->writes : 0,
-        display.console != nullptr ? display.console->Changes() : 0, display.font.data()};
+    const DisplayStamp stamp = StampOf(display);
     const std::array<DacColour, 16> colours = ShownColours(display);
     const bool new_indices = !shown_once_ || !(stamp == stamp_);
     // A fade changes only the colours: the indices stay.

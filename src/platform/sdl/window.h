@@ -48,16 +48,6 @@ public:
     void StopVsync();
 
 private:
-    // What the colour indices depend on; a change of any of these renders them anew.
-    struct Stamp {
-        VideoMode mode = VideoMode::Text;
-        const VideoMemory* memory = nullptr;
-        std::uint64_t memory_writes = 0;
-        std::uint64_t console_changes = 0;
-        const std::uint8_t* font = nullptr;
-        bool operator==(const Stamp&) const = default;
-    };
-
     Window(SDL_Window* window, int factor) : window_(window), factor_(factor) {}
     // A renderer, or none when OpenGL would raster on the processor; false when the window can
     // show nothing, with SDL's reason in its error.
@@ -100,7 +90,7 @@ private:
     bool resized_by_user_ = false;
 
     bool shown_once_ = false;
-    Stamp stamp_{};
+    DisplayStamp stamp_{};
     std::array<DacColour, 16> colours_{};
     IndexImage indices_;
     // The colours each span of the indices uses, as PaintScaled takes them.
