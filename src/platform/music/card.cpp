@@ -1,8 +1,10 @@
 #include "platform/music/card.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "platform/music/module_player.h"
 
@@ -11,11 +13,11 @@ namespace {
 
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 constexpr std::int32_t kGainPerVolume = 16;
-// A voice at full volume playing a full-scale sample adds 2^15 (the interpolated sample) *
-// 2^10 (the gain) to its bus; forty such voices stay within 32 bits. Four of them wholly on
-// one side (2^7 of the pan), as eight channels spread over two sides give at full volume,
-// reach the output's 2^15.
-constexpr int kMixShift = 15 + 10 + 7 + 2 - 15;
+// A voice at full volume playing a full-scale sample adds 2^7 (the interpolated sample) *
+// 2^10 (the gain) to its bus, exactly in floating point. Four of them wholly on one side
+// (2^7 of the pan), as eight channels spread over two sides give at full volume, reach the
+// output's 2^15.
+constexpr int kMixShift = 7 + 10 + 7 + 2 - 15;
 
 std::uint64_t Fixed(std::uint32_t address)
 {
@@ -35,25 +37,48 @@ int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step
 // Mixes `frames` frames of one voice into `mix`: linear interpolation between the byte under
 // the position and the next one, which is `next_byte` on the block's last byte (kEdge) and
 // the memory's next byte before it.
+//
+// The bytes under the frames are fetched first, a frame at a time, and the arithmetic runs
+// after them in a loop without indirect loads, which the compiler works on several frames at
+// once. The fraction between the two bytes is the position's low word, which moves on by the
+// step's low word whatever the carries into the byte address.
 template <bool kRamp, bool kEdge>
-void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step, std::int32_t* mix,
+void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step, float* mix,
             int frames, std::int32_t& gain, std::int32_t gain_step, int next_byte)
 {
+    // Each frame's two bytes as one little-endian word, read in one load: the byte under the
+    // position in the low eight bits, the next one (with its sign) above them.
+    static_assert(std::endian::native == std::endian::little);
+    std::array<std::int32_t, Card::kMaxMixFrames> pairs;
     std::uint64_t p = position;
-    std::int32_t g = kRamp ? gain : gain >> 16;
+#pragma GCC unroll 4
     for (int frame = 0; frame < frames; ++frame) {
-        const std::uint64_t byte = p >> 32;
-        const std::int32_t s0 = data[byte];
-        const std::int32_t s1 = kEdge ? next_byte : data[byte + 1];
-        const auto fraction = static_cast<std::int32_t>(static_cast<std::uint32_t>(p) >> 16);
-        const std::int32_t sample = ((s0 << 16) + (s1 - s0) * fraction) >> 8;
-        if (kRamp) {
-            mix[frame] += sample * (g >> 16);
-            g += gain_step;
+        const std::int8_t* at = data + (p >> 32);
+        std::int16_t pair = 0;
+        if (kEdge) {
+            pair = static_cast<std::int16_t>(next_byte * 256 + static_cast<std::uint8_t>(*at));
         } else {
-            mix[frame] += sample * g;
+            std::memcpy(&pair, at, sizeof pair);
         }
+        pairs[frame] = pair;
         p += step;
+    }
+    constexpr float kPerFraction = 1.0f / static_cast<float>(1 << 24);
+    auto fraction = static_cast<std::uint32_t>(position);
+    const auto fraction_step = static_cast<std::uint32_t>(step);
+    std::int32_t g = gain;
+    const auto steady_gain = static_cast<float>(gain >> 16);
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto s0 = static_cast<float>(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(pairs[frame]) << 24) >> 24);
+        const auto s1 = static_cast<float>(pairs[frame] >> 8);
+        const float between = static_cast<float>(fraction >> 8) * kPerFraction;
+        const float sample = s0 + (s1 - s0) * between;
+        mix[frame] += sample * (kRamp ? static_cast<float>(g >> 16) : steady_gain);
+        fraction += fraction_step;
+        if (kRamp) {
+            g += gain_step;
+        }
     }
     position = p;
     if (kRamp) {
@@ -157,7 +182,7 @@ int Card::NextByte(const Voice& voice) const
     return voice.loop_bytes > 2 ? memory_.Data()[voice.loop_address] : 0;
 }
 
-void Card::MixVoice(Voice& voice, std::int32_t* mix, int frames) const
+void Card::MixVoice(Voice& voice, float* mix, int frames) const
 {
     const std::int8_t* data = memory_.Data();
     int done = 0;
@@ -182,7 +207,7 @@ void Card::MixVoice(Voice& voice, std::int32_t* mix, int frames) const
                 voice.gain += voice.gain_step * run;
             }
         } else {
-            std::int32_t* out = mix + done;
+            float* out = mix + done;
             const int next = edge ? NextByte(voice) : 0;
             if (ramp && edge) {
                 MixRun<true, true>(data, voice.position, voice.step, out, run, voice.gain,
@@ -208,7 +233,7 @@ void Card::MixVoice(Voice& voice, std::int32_t* mix, int frames) const
     }
 }
 
-std::int32_t* Card::BusFor(int pan_left, int frames)
+float* Card::BusFor(int pan_left, int frames)
 {
     for (int index = 0; index < buses_used_; ++index) {
         if (buses_[index].pan_left == pan_left) {
@@ -217,7 +242,7 @@ std::int32_t* Card::BusFor(int pan_left, int frames)
     }
     Bus& bus = buses_[buses_used_++];
     bus.pan_left = pan_left;
-    std::fill_n(bus.mix.begin(), frames, 0);
+    std::fill_n(bus.mix.begin(), frames, 0.0f);
     return bus.mix.data();
 }
 
@@ -258,9 +283,8 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
     MixAll(true, frames);
-    // The sides in floating point, which the compiler can work on four frames at a time: the
-    // buses' sums are exact in it, and so are the products and the scaling down. The
-    // placement's two buses in one pass, any further ones (other pans) after.
+    // The placement's two buses are spread over the sides in one pass, straight into the
+    // output when there are no others; any further buses (other pans) are added after them.
     constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
     const Bus* first = buses_used_ > 0 ? &buses_[0] : &silence_;
     const Bus* second = buses_used_ > 1 ? &buses_[1] : &silence_;
@@ -268,27 +292,42 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const float second_left = static_cast<float>(second->pan_left) * kScale;
     const float first_right = static_cast<float>(kPanRange - first->pan_left) * kScale;
     const float second_right = static_cast<float>(kPanRange - second->pan_left) * kScale;
+    const auto left = [&](int frame) {
+        return first->mix[frame] * first_left + second->mix[frame] * second_left;
+    };
+    const auto right = [&](int frame) {
+        return first->mix[frame] * first_right + second->mix[frame] * second_right;
+    };
+    // Forty voices at full scale reach a tenth of the 32-bit range, so the sides convert to it
+    // without a check and are clamped there.
+    const auto to_output = [](float side) {
+        return static_cast<std::int16_t>(
+            std::clamp(static_cast<std::int32_t>(side), -32768, 32767));
+    };
+    if (buses_used_ <= 2) {
+        for (int frame = 0; frame < frames; ++frame) {
+            interleaved[2 * frame] = to_output(left(frame));
+            interleaved[2 * frame + 1] = to_output(right(frame));
+        }
+        return;
+    }
     for (int frame = 0; frame < frames; ++frame) {
-        const auto a = static_cast<float>(first->mix[frame]);
-        const auto b = static_cast<float>(second->mix[frame]);
-        left_[frame] = a * first_left + b * second_left;
-        right_[frame] = a * first_right + b * second_right;
+        left_[frame] = left(frame);
+        right_[frame] = right(frame);
     }
     for (int index = 2; index < buses_used_; ++index) {
         const Bus& bus = buses_[index];
         const float to_left = static_cast<float>(bus.pan_left) * kScale;
         const float to_right = static_cast<float>(kPanRange - bus.pan_left) * kScale;
         for (int frame = 0; frame < frames; ++frame) {
-            const auto sample = static_cast<float>(bus.mix[frame]);
+            const float sample = bus.mix[frame];
             left_[frame] += sample * to_left;
             right_[frame] += sample * to_right;
         }
     }
     for (int frame = 0; frame < frames; ++frame) {
-        interleaved[2 * frame] =
-            static_cast<std::int16_t>(std::clamp(left_[frame], -32768.0f, 32767.0f));
-        interleaved[2 * frame + 1] =
-            static_cast<std::int16_t>(std::clamp(right_[frame], -32768.0f, 32767.0f));
+        interleaved[2 * frame] = to_output(left_[frame]);
+        interleaved[2 * frame + 1] = to_output(right_[frame]);
     }
 }
 

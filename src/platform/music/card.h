@@ -86,7 +86,7 @@ private:
     // two), and each bus is spread over the sides once: half the work of mixing in stereo.
     struct Bus {
         int pan_left = 0;
-        std::array<std::int32_t, kMaxMixFrames> mix{};
+        std::array<float, kMaxMixFrames> mix{};
     };
 
     static std::int32_t TargetGain(const Voice& voice);
@@ -94,8 +94,8 @@ private:
     bool NextBlock(Voice& voice) const;
     int NextByte(const Voice& voice) const;
     // Without `mix`, only moves the voice on.
-    void MixVoice(Voice& voice, std::int32_t* mix, int frames) const;
-    std::int32_t* BusFor(int pan_left, int frames);
+    void MixVoice(Voice& voice, float* mix, int frames) const;
+    float* BusFor(int pan_left, int frames);
     void MixAll(bool into_buses, int frames);
 
     const SampleMemory& memory_;
