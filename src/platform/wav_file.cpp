@@ -1,8 +1,11 @@
 #include "platform/wav_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -10,6 +13,9 @@ namespace {
 constexpr int kChannels = 2;
 constexpr int kBytesPerSample = 2;
 constexpr long kHeaderBytes = 44;
+constexpr int kFrameBytes = kChannels * kBytesPerSample;
+// The RIFF size, 36 bytes more than the samples', must fit in 32 bits.
+constexpr std::uint32_t kMaxDataBytes = (UINT32_MAX - 36) / kFrameBytes * kFrameBytes;
 
 void PutLittleEndian(std::uint8_t* at, std::uint32_t value, int bytes)
 {
@@ -39,18 +45,27 @@ std::array<std::uint8_t, kHeaderBytes> Header(int sample_rate_hz, std::uint32_t 
 
 }  // namespace
 
+WavFile::~WavFile()
+{
+    std::string ignored;
+    Close(ignored);
+}
+
 bool WavFile::Open(const std::string& path, int sample_rate_hz, std::string& error)
 {
-    Close();
+    std::string ignored;
+    Close(ignored);
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    path_ = path;
+    write_error_ = 0;
     data_bytes_ = 0;
-    const auto header = Header(sample_rate_hz, 0);
-    std::fwrite(header.data(), 1, header.size(), file_);
     sample_rate_hz_ = sample_rate_hz;
+    const auto header = Header(sample_rate_hz, 0);
+    Put(header);
     return true;
 }
 
@@ -59,24 +74,43 @@ void WavFile::Write(std::span<const std::int16_t> interleaved)
     if (file_ == nullptr) {
         return;
     }
-    for (const std::int16_t sample : interleaved) {
-        std::array<std::uint8_t, 2> bytes{};
-        PutLittleEndian(bytes.data(), static_cast<std::uint16_t>(sample), 2);
-        std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    const std::size_t room = (kMaxDataBytes - data_bytes_) / kBytesPerSample;
+    interleaved = interleaved.first(std::min(interleaved.size(), room));
+    std::vector<std::uint8_t> bytes(interleaved.size() * kBytesPerSample);
+    for (std::size_t index = 0; index < interleaved.size(); ++index) {
+        PutLittleEndian(&bytes[kBytesPerSample * index],
+                        static_cast<std::uint16_t>(interleaved[index]), kBytesPerSample);
     }
-    data_bytes_ += static_cast<std::uint32_t>(interleaved.size() * kBytesPerSample);
+    Put(bytes);
+    data_bytes_ += static_cast<std::uint32_t>(bytes.size());
 }
 
-void WavFile::Close()
+bool WavFile::Close(std::string& error)
 {
     if (file_ == nullptr) {
-        return;
+        return true;
     }
     const auto header = Header(sample_rate_hz_, data_bytes_);
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(header.data(), 1, header.size(), file_);
-    std::fclose(file_);
+    if (std::fseek(file_, 0, SEEK_SET) != 0 && write_error_ == 0) {
+        write_error_ = errno;
+    }
+    Put(header);
+    if (std::fclose(file_) != 0 && write_error_ == 0) {
+        write_error_ = errno;
+    }
     file_ = nullptr;
+    if (write_error_ != 0) {
+        error = path_ + ": " + std::strerror(write_error_);
+        return false;
+    }
+    return true;
+}
+
+void WavFile::Put(std::span<const std::uint8_t> bytes)
+{
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() && write_error_ == 0) {
+        write_error_ = errno != 0 ? errno : EIO;
+    }
 }
 
 }  // namespace platform

@@ -104,7 +104,9 @@ public:
                              shot.path.c_str(), frame_);
             }
         }
-        audio_out_.Close();
+        if (std::string error; !audio_out_.Close(error)) {
+            std::fprintf(stderr, "mag: cannot write the sound: %s\n", error.c_str());
+        }
         if (trace_ != nullptr) {
             std::fclose(trace_);
             trace_ = nullptr;
