@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/music/module_player.h"
+#include "platform/music/output_samples.h"
 
 namespace music {
 namespace {
@@ -283,8 +284,8 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
     MixAll(true, frames);
-    // The placement's two buses are spread over the sides in one pass, straight into the
-    // output when there are no others; any further buses (other pans) are added after them.
+    // The placement's two buses spread over the sides in one pass, any further ones (other
+    // pans) after.
     constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
     const Bus* first = buses_used_ > 0 ? &buses_[0] : &silence_;
     const Bus* second = buses_used_ > 1 ? &buses_[1] : &silence_;
@@ -292,28 +293,11 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const float second_left = static_cast<float>(second->pan_left) * kScale;
     const float first_right = static_cast<float>(kPanRange - first->pan_left) * kScale;
     const float second_right = static_cast<float>(kPanRange - second->pan_left) * kScale;
-    const auto left = [&](int frame) {
-        return first->mix[frame] * first_left + second->mix[frame] * second_left;
-    };
-    const auto right = [&](int frame) {
-        return first->mix[frame] * first_right + second->mix[frame] * second_right;
-    };
-    // Forty voices at full scale reach a tenth of the 32-bit range, so the sides convert to it
-    // without a check and are clamped there.
-    const auto to_output = [](float side) {
-        return static_cast<std::int16_t>(
-            std::clamp(static_cast<std::int32_t>(side), -32768, 32767));
-    };
-    if (buses_used_ <= 2) {
-        for (int frame = 0; frame < frames; ++frame) {
-            interleaved[2 * frame] = to_output(left(frame));
-            interleaved[2 * frame + 1] = to_output(right(frame));
-        }
-        return;
-    }
     for (int frame = 0; frame < frames; ++frame) {
-        left_[frame] = left(frame);
-        right_[frame] = right(frame);
+        const float a = first->mix[frame];
+        const float b = second->mix[frame];
+        left_[frame] = a * first_left + b * second_left;
+        right_[frame] = a * first_right + b * second_right;
     }
     for (int index = 2; index < buses_used_; ++index) {
         const Bus& bus = buses_[index];
@@ -325,10 +309,9 @@ void Card::Mix(std::span<std::int16_t> interleaved)
             right_[frame] += sample * to_right;
         }
     }
-    for (int frame = 0; frame < frames; ++frame) {
-        interleaved[2 * frame] = to_output(left_[frame]);
-        interleaved[2 * frame + 1] = to_output(right_[frame]);
-    }
+    const auto sides = static_cast<std::size_t>(frames);
+    ToOutputSamples(std::span(left_).first(sides), std::span(right_).first(sides),
+                    interleaved.first(2 * sides));
 }
 
 }  // namespace music
