@@ -269,3 +269,14 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options, std::string& 
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers, LeakSanitizer asks for this list at start. The session bus library that
+// SDL opens keeps a buffer until the process ends, so a window ended by SIGTERM would be
+// reported as a leak and exit with 1 instead of 0; that library's allocations are left out.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+#endif
