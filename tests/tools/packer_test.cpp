@@ -245,6 +245,20 @@ TEST(Font, RefusesAMissingDoubledOrMisshapenGlyphWithItsLine)
     }
 }
 
+// Found by fuzzing the issue's sources: the header's two hex digits were read as a signed
+// number, so "0x-3" named glyph -3 and the font was written before its first byte.
+TEST(FuzzRegression, GlyphHeadersTakeNoSign)
+{
+    for (const char* header : {"0x-3\n", "0x+3\n", "0x-F name\n"}) {
+        SCOPED_TRACE(header);
+        Diagnostics diagnostics;
+        EXPECT_FALSE(packer::ParseFont({"font.txt", header + Font()}, diagnostics));
+        EXPECT_NE(Errors(diagnostics).find("font.txt:1:1: error: expected a glyph's header"),
+                  std::string::npos)
+            << Errors(diagnostics);
+    }
+}
+
 // A paletted PNG, as paint programs save 16-colour pictures.
 void WritePalettedPng(const std::filesystem::path& path, const std::vector<std::uint8_t>& indices,
                       const issue::PaletteValues& palette)

@@ -26,12 +26,13 @@ std::optional<int> GlyphCode(std::string_view line)
     if (line.size() < 4 || !line.starts_with("0x") || (line.size() > 4 && line[4] != ' ')) {
         return std::nullopt;
     }
-    int code = 0;
+    // Unsigned, so that a sign is not read as part of the number: "0x-3" is no code.
+    unsigned code = 0;
     const auto [end, error] = std::from_chars(line.data() + 2, line.data() + 4, code, 16);
     if (error != std::errc() || end != line.data() + 4) {
         return std::nullopt;
     }
-    return code;
+    return static_cast<int>(code);
 }
 
 std::string Hex(int code)

@@ -1,0 +1,21 @@
+#pragma once
+
+// The readers of an issue folder's files that the issue sources' fuzzer tries, in the order in
+// which the first byte of an input picks them (modulo their count).
+
+#include <cstdint>
+
+namespace fuzz {
+
+enum class IssueReader : std::uint8_t {
+    kPcx,
+    kPng,
+    kFont,
+    kTitles,
+    kPalettes,
+    kArticle,
+    kMusic,
+    kCount
+};
+
+}  // namespace fuzz
