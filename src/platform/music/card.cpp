@@ -35,9 +35,9 @@ int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step
     return frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
 }
 
-// Mixes `frames` frames of one voice into `mix`: linear interpolation between the byte under
-// the position and the next one, which is `next_byte` on the block's last byte (kEdge) and
-// the memory's next byte before it.
+// Mixes `frames` frames of one voice into `mix`, at most Card::kMaxMixFrames: linear
+// interpolation between the byte under the position and the next one, which is `next_byte` on
+// the block's last byte (kEdge) and the memory's next byte before it.
 //
 // The bytes under the frames are fetched first, a frame at a time, and the arithmetic runs
 // after them in a loop without indirect loads, which the compiler works on several frames at
