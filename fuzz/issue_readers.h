@@ -7,15 +7,6 @@
 
 namespace fuzz {
 
-enum class IssueReader : std::uint8_t {
-    kPcx,
-    kPng,
-    kFont,
-    kTitles,
-    kPalettes,
-    kArticle,
-    kMusic,
-    kCount
-};
+enum class IssueReader : std::uint8_t { Pcx, Png, Font, Titles, Palettes, Article, Music, Count };
 
 }  // namespace fuzz

@@ -9,6 +9,7 @@
 
 #include "issue_readers.h"
 #include "modcompose/compose.h"
+#include "music/engine.h"
 #include "packer/articles_source.h"
 #include "packer/diagnostics.h"
 #include "packer/font_source.h"
@@ -17,24 +18,20 @@
 #include "packer/png_picture.h"
 #include "packer/source_file.h"
 #include "pcx/pcx.h"
-#include "platform/dos_memory.h"
-#include "platform/music/module_player.h"
 
 namespace {
 
 using fuzz::IssueReader;
 
-// The music source composes into a module, which the reader's player must take.
+// The music source composes into a module, which the player must take.
 void ComposeAndLoad(std::string_view source)
 {
     const modcompose::ComposeResult result = modcompose::Compose(source);
     if (result.module.empty()) {
         return;
     }
-    platform::DosMemory memory;
-    memory.ResizeProgramBlock(platform::DosMemory::kProgramBytes);
-    music::ModulePlayer player(memory);
-    static_cast<void>(player.LoadModuleBytes(result.module));
+    static music::Engine engine;
+    static_cast<void>(engine.Load(result.module));
 }
 
 }  // namespace
@@ -45,36 +42,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto reader =
-        static_cast<IssueReader>(data[0] % static_cast<std::uint8_t>(IssueReader::kCount));
+        static_cast<IssueReader>(data[0] % static_cast<std::uint8_t>(IssueReader::Count));
     const std::span<const std::uint8_t> file(data + 1, size - 1);
     const packer::SourceFile source{"fuzzed.txt", std::string(file.begin(), file.end())};
     packer::Diagnostics diagnostics;
     std::string error;
     switch (reader) {
-        case IssueReader::kPcx:
+        case IssueReader::Pcx:
             if (const auto image = pcx::Read(file, error)) {
                 static_cast<void>(pcx::WriteStored(*image));
             }
             break;
-        case IssueReader::kPng:
+        case IssueReader::Png:
             static_cast<void>(packer::ReadPng(file, error));
             break;
-        case IssueReader::kFont:
+        case IssueReader::Font:
             static_cast<void>(packer::ParseFont(source, diagnostics));
             break;
-        case IssueReader::kTitles:
+        case IssueReader::Titles:
             static_cast<void>(packer::ParseTitles(source, diagnostics));
             break;
-        case IssueReader::kPalettes:
+        case IssueReader::Palettes:
             static_cast<void>(packer::ParsePalettes(source, diagnostics));
             break;
-        case IssueReader::kArticle:
+        case IssueReader::Article:
             static_cast<void>(packer::ConvertArticle(source, diagnostics));
             break;
-        case IssueReader::kMusic:
+        case IssueReader::Music:
             ComposeAndLoad(source.text);
             break;
-        case IssueReader::kCount:
+        case IssueReader::Count:
             break;
     }
     for (const packer::Diagnostic& diagnostic : diagnostics.All()) {

@@ -72,18 +72,18 @@ int main(int argc, char** argv)
     const std::filesystem::path issue = argv[1];
     const std::filesystem::path out = argv[2];
     int count = 0;
-    bool written = WriteSeed(out, count, IssueReader::kPcx, StoredPicture());
+    bool written = WriteSeed(out, count, IssueReader::Pcx, StoredPicture());
     for (int index = 3; index < argc; ++index) {
-        written = written && WriteSeed(out, count, IssueReader::kPng, ReadBytes(argv[index]));
+        written = written && WriteSeed(out, count, IssueReader::Png, ReadBytes(argv[index]));
     }
     const struct {
         IssueReader reader;
         const char* name;
     } texts[] = {
-        {IssueReader::kFont, "font.txt"},
-        {IssueReader::kTitles, "titles.txt"},
-        {IssueReader::kPalettes, "palettes.txt"},
-        {IssueReader::kMusic, "music/lantern.txt"},
+        {IssueReader::Font, "font.txt"},
+        {IssueReader::Titles, "titles.txt"},
+        {IssueReader::Palettes, "palettes.txt"},
+        {IssueReader::Music, "music/lantern.txt"},
     };
     for (const auto& text : texts) {
         if (std::filesystem::exists(issue / text.name)) {
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     if (std::filesystem::is_directory(issue / "articles")) {
         for (const auto& entry : std::filesystem::directory_iterator(issue / "articles")) {
             written =
-                written && WriteSeed(out, count, IssueReader::kArticle, ReadBytes(entry.path()));
+                written && WriteSeed(out, count, IssueReader::Article, ReadBytes(entry.path()));
         }
     }
     return written ? 0 : 1;

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/music/engine.h"
+#include "music/engine.h"
+#include "music/output_rate.h"
 
 namespace {
 

@@ -12,8 +12,6 @@ namespace platform {
 class DosMemory {
 public:
     static constexpr std::uint32_t kConventionalBytes = 614'400;
-    // 0x4650 paragraphs of 16 bytes, counted from the program segment prefix.
-    static constexpr std::uint32_t kProgramBytes = 0x4650 * 16;
 
     explicit DosMemory(std::uint32_t total_bytes = kConventionalBytes);
 

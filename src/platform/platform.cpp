@@ -9,7 +9,7 @@
 #include "platform/backend.h"
 #include "platform/dos_memory.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 #include "platform/options.h"
 #include "platform/window_backend.h"
 
@@ -22,7 +22,7 @@ struct Machine {
     Display display;
     KeyBuffer keys;
     DosMemory memory;
-    std::unique_ptr<music::ModulePlayer> player;
+    ModulePlayer player{memory};
     std::unique_ptr<Backend> backend;
     bool module_loaded = false;
     bool playing = false;
@@ -32,6 +32,23 @@ Machine& TheMachine()
 {
     static Machine machine;
     return machine;
+}
+
+// Ends the run at once and cleanly: stops the music, frees the module, lets the backend finish
+// and exits with `exit_code`.
+[[noreturn]] void Quit(int exit_code)
+{
+    Machine& machine = TheMachine();
+    if (machine.playing) {
+        StopPlayback();
+    }
+    if (machine.module_loaded) {
+        FreeModule();
+    }
+    std::fflush(stdout);
+    machine.backend->Finish(machine.display, exit_code);
+    machine.backend.reset();
+    std::exit(exit_code);
 }
 
 }  // namespace
@@ -50,8 +67,9 @@ std::optional<int> StartPlatform(int argc, char** argv)
     }
     const auto& options = std::get<Options>(command_line);
     std::string error;
-    auto backend =
-        options.headless ? MakeHeadlessBackend(options, error) : MakeWindowBackend(options, error);
+    const std::atomic<std::uint16_t>& volume = TheMachine().player.MasterVolume();
+    auto backend = options.headless ? MakeHeadlessBackend(options, volume, error)
+                                    : MakeWindowBackend(options, volume, error);
     if (!backend) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return options.headless ? 2 : 1;
@@ -66,24 +84,6 @@ void InstallBackend(std::unique_ptr<Backend> backend)
     machine.display.console = &machine.console;
     machine.display.dac = DefaultDac();
     machine.backend = std::move(backend);
-    if (!machine.player) {
-        machine.player = std::make_unique<music::ModulePlayer>(machine.memory);
-    }
-}
-
-void Quit(int exit_code)
-{
-    Machine& machine = TheMachine();
-    if (machine.playing) {
-        StopPlayback();
-    }
-    if (machine.module_loaded) {
-        FreeModule();
-    }
-    std::fflush(stdout);
-    machine.backend->Finish(machine.display, exit_code);
-    machine.backend.reset();
-    std::exit(exit_code);
 }
 
 void SetVideoMode(VideoMode mode, VideoMemory* memory)
@@ -114,14 +114,19 @@ void WriteDac(std::uint8_t first, std::span<const DacColour> colours)
 void WaitRetrace()
 {
     Machine& machine = TheMachine();
-    machine.backend->WaitFrame(machine.display, machine.keys);
+    if (const std::optional<int> end = machine.backend->WaitFrame(machine.display, machine.keys)) {
+        Quit(*end);
+    }
 }
 
 std::uint8_t WaitKey()
 {
     Machine& machine = TheMachine();
     while (machine.keys.Empty()) {
-        machine.backend->WaitForKeys(machine.display, machine.keys);
+        if (const std::optional<int> end =
+                machine.backend->WaitForKeys(machine.display, machine.keys)) {
+            Quit(*end);
+        }
     }
     const std::uint8_t key = *machine.keys.Pop();
     machine.backend->KeyRead(key);
@@ -152,32 +157,33 @@ void SetConsoleFont(std::span<const std::uint8_t, 4096> font)
 
 void SetBasePort(std::uint16_t port)
 {
-    TheMachine().player->SetBasePort(port);
+    // The card in software answers at every port, so there is nothing to remember.
+    static_cast<void>(port);
 }
 
 void InitCard()
 {
-    TheMachine().player->InitCard();
+    TheMachine().player.InitCard();
 }
 
 void ResetSong()
 {
-    TheMachine().player->ResetSong();
+    TheMachine().player.ResetSong();
 }
 
 int LoadModule(const char* name)
 {
     Machine& machine = TheMachine();
-    const music::LoadResult result = machine.player->LoadModule(name);
-    machine.module_loaded = result == music::LoadResult::kOk;
+    const music::LoadResult result = machine.player.LoadModule(name);
+    machine.module_loaded = result == music::LoadResult::Ok;
     return static_cast<int>(result);
 }
 
 void StartPlayback()
 {
     Machine& machine = TheMachine();
-    machine.player->StartPlayback();
-    machine.backend->StartSound(*machine.player);
+    machine.player.StartPlayback();
+    machine.backend->StartSound(machine.player);
     machine.playing = true;
 }
 
@@ -185,20 +191,20 @@ void StopPlayback()
 {
     Machine& machine = TheMachine();
     machine.backend->StopSound();
-    machine.player->StopPlayback();
+    machine.player.StopPlayback();
     machine.playing = false;
 }
 
 void FreeModule()
 {
     Machine& machine = TheMachine();
-    machine.player->FreeModule();
+    machine.player.FreeModule();
     machine.module_loaded = false;
 }
 
 std::atomic<std::uint16_t>& MasterVolume()
 {
-    return TheMachine().player->MasterVolume();
+    return TheMachine().player.MasterVolume();
 }
 
 }  // namespace platform

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "issue/issue.h"
-#include "platform/dos_memory.h"
 #include "platform/platform.h"
 #include "reader/menu.h"
 #include "reader/port_prompt.h"
@@ -24,6 +23,9 @@ namespace {
 
 // A zero-terminated 8.3 name in a 12-byte field, opened relative to the current directory.
 constexpr char kModuleFileName[12] = "LANTERN.MOD";
+// What the program keeps of conventional memory: 0x4650 paragraphs of 16 bytes, counted from the
+// program segment prefix.
+constexpr std::uint32_t kProgramBytes = 0x4650 * 16;
 
 // The console's messages, byte for byte: some end with LF CR rather than CR LF, and the two
 // prompts end without a line break, so that the cursor waits behind "2x0?".
@@ -71,7 +73,7 @@ std::uint16_t AskBasePort()
 {
     platform::SetConsoleFont(issue::Font());
     // What is given back here leaves conventional memory free for the module player.
-    if (!platform::ResizeProgramBlock(platform::DosMemory::kProgramBytes)) {
+    if (!platform::ResizeProgramBlock(kProgramBytes)) {
         platform::Print(kResizeRefused);
         platform::ExitProgram(kExitFailure);
     }

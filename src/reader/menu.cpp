@@ -4,7 +4,6 @@
 
 #include "issue/issue.h"
 #include "platform/platform.h"
-#include "platform/scan_codes.h"
 #include "reader/end_sequence.h"
 #include "reader/selection.h"
 #include "screen/palette.h"

@@ -1,6 +1,6 @@
 #include "reader/port_prompt.h"
 
-#include "platform/scan_codes.h"
+#include "platform/platform.h"
 
 namespace reader {
 

@@ -2,7 +2,6 @@
 
 #include "issue/issue.h"
 #include "platform/platform.h"
-#include "platform/scan_codes.h"
 #include "reader/selection.h"
 #include "screen/palette.h"
 #include "screen/picture.h"

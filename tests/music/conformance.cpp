@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "music/engine.h"
+#include "music/periods.h"
 #include "music/xmp_oracle.h"
-#include "platform/music/engine.h"
-#include "platform/music/periods.h"
 
 namespace music_test {
 namespace {
@@ -304,7 +304,7 @@ Comparison CompareWithLibxmp(std::span<const std::uint8_t> file,
     Comparison result;
     music::Engine engine;
     auto oracle = XmpOracle::Open(file);
-    if (engine.Load(file) != music::LoadResult::kOk || !oracle) {
+    if (engine.Load(file) != music::LoadResult::Ok || !oracle) {
         return result;
     }
     result.compared = true;

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "music/conformance.h"
+#include "music/engine.h"
 #include "music/module_builder.h"
-#include "platform/music/engine.h"
 
 namespace music_test {
 namespace {
@@ -305,7 +305,7 @@ TEST(Conformance, EveryCorpusModuleDiffersFromLibxmpOnlyAsExpected)
             << "not in expected_differences.txt";
         if (refused) {
             music::Engine engine;
-            EXPECT_NE(engine.Load(bytes), music::LoadResult::kOk) << "listed as refused";
+            EXPECT_NE(engine.Load(bytes), music::LoadResult::Ok) << "listed as refused";
             continue;
         }
         const Comparison comparison = CompareWithLibxmp(bytes, listed->second);

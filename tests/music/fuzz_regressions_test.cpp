@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "music/engine.h"
 #include "music/module_builder.h"
-#include "platform/music/engine.h"
 
 namespace music_test {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 void PlayTicks(const std::vector<std::uint8_t>& file, int ticks)
 {
     music::Engine engine;
-    ASSERT_EQ(engine.Load(file), music::LoadResult::kOk);
+    ASSERT_EQ(engine.Load(file), music::LoadResult::Ok);
     for (int tick = 0; tick < ticks; ++tick) {
         engine.Step(64);
     }

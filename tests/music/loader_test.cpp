@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "music/engine.h"
 #include "music/module_builder.h"
 #include "music/player_support.h"
 #include "platform/dos_memory.h"
-#include "platform/music/engine.h"
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 
 namespace music_test {
 namespace {
@@ -28,10 +28,10 @@ std::vector<std::uint8_t> SmallModule()
 TEST(Loader, AFileThatCannotBeOpenedIsCodeOne)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    EXPECT_EQ(player.LoadModule("no-such-file.mod"), LoadResult::kCannotOpen);
+    platform::ModulePlayer player(memory);
+    EXPECT_EQ(player.LoadModule("no-such-file.mod"), LoadResult::CannotOpen);
     const auto folder = std::filesystem::temp_directory_path();
-    EXPECT_EQ(player.LoadModule(folder.c_str()), LoadResult::kCannotOpen) << "a directory";
+    EXPECT_EQ(player.LoadModule(folder.c_str()), LoadResult::CannotOpen) << "a directory";
     EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer);
 }
 
@@ -44,20 +44,20 @@ TEST(Loader, PatternsAndTheTransferBufferComeOutOfTheDosBudget)
     };
     // 8 channels x 256 bytes a pattern, and 65,536 for the transfer buffer, out of 326,400.
     const Case cases[] = {
-        {"8CHN", 127, LoadResult::kOk},
-        {"8CHN", 128, LoadResult::kNoMemory},
-        {"M.K.", 64, LoadResult::kOk},
-        {"6CHN", 170, LoadResult::kNoMemory},
+        {"8CHN", 127, LoadResult::Ok},
+        {"8CHN", 128, LoadResult::NoMemory},
+        {"M.K.", 64, LoadResult::Ok},
+        {"6CHN", 170, LoadResult::NoMemory},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.signature) + " " + std::to_string(test.patterns));
         platform::DosMemory memory = ReaderMemory();
-        music::ModulePlayer player(memory);
+        platform::ModulePlayer player(memory);
         const auto file = ModuleBuilder(test.signature).Patterns(test.patterns).Bytes();
         EXPECT_EQ(player.LoadModuleBytes(file), test.result);
         const int channels = ModuleBuilder(test.signature).Channels();
         const std::uint32_t kept =
-            test.result == LoadResult::kOk ? test.patterns * channels * 256u : 0u;
+            test.result == LoadResult::Ok ? test.patterns * channels * 256u : 0u;
         EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer - kept) << "only the patterns are kept";
         player.FreeModule();
         EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer);
@@ -92,8 +92,8 @@ TEST(Loader, DamagedFilesAreRefusedWithTheirOwnCode)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.form);
         platform::DosMemory memory = ReaderMemory();
-        music::ModulePlayer player(memory);
-        EXPECT_EQ(player.LoadModuleBytes(test.file), LoadResult::kDamaged);
+        platform::ModulePlayer player(memory);
+        EXPECT_EQ(player.LoadModuleBytes(test.file), LoadResult::Damaged);
         EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer);
     }
 }
@@ -108,8 +108,8 @@ TEST(Loader, SamplesBeyondTheCardsMemoryAreRefused)
         builder.Sample(number, sample);
     }
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    EXPECT_EQ(player.LoadModuleBytes(builder.Bytes()), LoadResult::kCardFull);
+    platform::ModulePlayer player(memory);
+    EXPECT_EQ(player.LoadModuleBytes(builder.Bytes()), LoadResult::CardFull);
     EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer);
 }
 
@@ -137,12 +137,12 @@ TEST(Loader, TheSignatureGivesChannelsAndMasterVolume)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.signature);
         platform::DosMemory memory = ReaderMemory();
-        music::ModulePlayer player(memory);
+        platform::ModulePlayer player(memory);
         player.MasterVolume() = 1;
-        ASSERT_EQ(player.LoadModuleBytes(test.file), LoadResult::kOk);
+        ASSERT_EQ(player.LoadModuleBytes(test.file), LoadResult::Ok);
         EXPECT_EQ(player.MasterVolume().load(), test.master_volume);
         music::Engine engine;
-        ASSERT_EQ(engine.Load(test.file), LoadResult::kOk);
+        ASSERT_EQ(engine.Load(test.file), LoadResult::Ok);
         EXPECT_EQ(engine.LoadedModule().channels, test.channels);
         EXPECT_EQ(engine.LoadedModule().sample_count, test.samples);
     }
@@ -179,7 +179,7 @@ TEST(Loader, SampleHeadersAreTakenWithinTheSampleAndTheFile)
         sample.loop_start_words = test.loop_start;
         sample.loop_length_words = test.loop_length;
         music::Engine engine;
-        ASSERT_EQ(engine.Load(ModuleBuilder().Sample(1, sample).Bytes()), LoadResult::kOk);
+        ASSERT_EQ(engine.Load(ModuleBuilder().Sample(1, sample).Bytes()), LoadResult::Ok);
         const music::Sample& kept = engine.LoadedModule().samples[0];
         EXPECT_EQ(kept.length_words, test.length);
         EXPECT_EQ(kept.volume, test.kept_volume);
@@ -191,11 +191,11 @@ TEST(Loader, SampleHeadersAreTakenWithinTheSampleAndTheFile)
 TEST(Loader, AfterAFailureNothingPlays)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    ASSERT_EQ(player.LoadModuleBytes(SmallModule()), LoadResult::kOk);
+    platform::ModulePlayer player(memory);
+    ASSERT_EQ(player.LoadModuleBytes(SmallModule()), LoadResult::Ok);
     auto damaged = SmallModule();
     damaged.resize(1100);
-    EXPECT_EQ(player.LoadModuleBytes(damaged), LoadResult::kDamaged);
+    EXPECT_EQ(player.LoadModuleBytes(damaged), LoadResult::Damaged);
     player.StartPlayback();
     std::vector<std::int16_t> sound(2 * 4800, 1);
     player.Render(sound);

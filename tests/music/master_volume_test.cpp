@@ -10,7 +10,7 @@
 #include "music/module_builder.h"
 #include "music/player_support.h"
 #include "platform/dos_memory.h"
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 
 namespace music_test {
 namespace {
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> VolumeLadder()
 }
 
 // The left side, settled, on each of the 65 ticks, at master volume `master`.
-std::vector<int> Levels(music::ModulePlayer& player, std::uint16_t master)
+std::vector<int> Levels(platform::ModulePlayer& player, std::uint16_t master)
 {
     player.ResetSong();
     player.MasterVolume() = master;
@@ -51,8 +51,8 @@ std::vector<int> Levels(music::ModulePlayer& player, std::uint16_t master)
 TEST(MasterVolume, EveryNoteVolumeAtEveryMasterVolumeSoundsAtTheRoundedStep)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    ASSERT_EQ(player.LoadModuleBytes(VolumeLadder()), music::LoadResult::kOk);
+    platform::ModulePlayer player(memory);
+    ASSERT_EQ(player.LoadModuleBytes(VolumeLadder()), music::LoadResult::Ok);
     player.StartPlayback();
     const std::vector<int> full = Levels(player, 64);
     ASSERT_GT(full[1], 0);
@@ -72,8 +72,8 @@ TEST(MasterVolume, EveryNoteVolumeAtEveryMasterVolumeSoundsAtTheRoundedStep)
 TEST(MasterVolume, ANewValueCountsFromTheNextTickWithoutAFade)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    ASSERT_EQ(player.LoadModuleBytes(VolumeLadder()), music::LoadResult::kOk);
+    platform::ModulePlayer player(memory);
+    ASSERT_EQ(player.LoadModuleBytes(VolumeLadder()), music::LoadResult::Ok);
     player.StartPlayback();
     const std::vector<int> full = Levels(player, 64);
     player.ResetSong();
@@ -95,8 +95,8 @@ TEST(MasterVolume, ANewValueCountsFromTheNextTickWithoutAFade)
 TEST(MasterVolume, TheReaderFadesItWhileTheSoundThreadRenders)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    ASSERT_EQ(player.LoadModuleBytes(VolumeLadder()), music::LoadResult::kOk);
+    platform::ModulePlayer player(memory);
+    ASSERT_EQ(player.LoadModuleBytes(VolumeLadder()), music::LoadResult::Ok);
     player.MasterVolume() = 64;
     player.StartPlayback();
     std::atomic<bool> faded{false};

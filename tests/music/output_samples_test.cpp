@@ -1,7 +1,7 @@
 // The sides become 16-bit samples truncated toward zero and clamped, and the vector path gives
 // what the frame-by-frame one gives, for every length of the groups of four.
 
-#include "platform/music/output_samples.h"
+#include "music/output_samples.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "music/engine.h"
 #include "music/module_builder.h"
-#include "platform/music/engine.h"
-#include "platform/music/tick_clock.h"
+#include "music/tick_clock.h"
 
 namespace music_test {
 namespace {
@@ -33,7 +33,7 @@ TEST(Song, AtTheEndOfTheOrderListItGoesOnAtTheRestartPositionBelow120)
         SCOPED_TRACE("length " + std::to_string(test.length) + ", restart " +
                      std::to_string(test.restart));
         music::Engine engine;
-        ASSERT_EQ(engine.Load(OneRowPositions(test.length, test.restart)), music::LoadResult::kOk);
+        ASSERT_EQ(engine.Load(OneRowPositions(test.length, test.restart)), music::LoadResult::Ok);
         for (int tick = 0; tick < test.length; ++tick) {
             engine.Step(64);
             ASSERT_EQ(engine.Song().View().position, tick);
@@ -50,7 +50,7 @@ TEST(Song, ResetSongStartsAtTheFirstRowAtSpeedSixAndTempo125)
     ModuleBuilder builder;
     builder.Orders({0, 1}).Cell({0, 5, 0, 0, 0, 0xF, 3}).Cell({0, 6, 0, 0, 0, 0xF, 200});
     music::Engine engine;
-    ASSERT_EQ(engine.Load(builder.Bytes()), music::LoadResult::kOk);
+    ASSERT_EQ(engine.Load(builder.Bytes()), music::LoadResult::Ok);
     for (int tick = 0; tick < 200; ++tick) {
         engine.Step(64);
     }

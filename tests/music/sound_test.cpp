@@ -8,9 +8,10 @@
 #include <cstdlib>
 
 #include "music/module_builder.h"
+#include "music/output_rate.h"
 #include "music/player_support.h"
 #include "platform/dos_memory.h"
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 
 namespace music_test {
 namespace {
@@ -27,8 +28,8 @@ SampleSpec Looped(std::vector<std::int8_t> data)
 std::vector<std::int16_t> Play(const std::vector<std::uint8_t>& file, double seconds)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
-    EXPECT_EQ(player.LoadModuleBytes(file), music::LoadResult::kOk);
+    platform::ModulePlayer player(memory);
+    EXPECT_EQ(player.LoadModuleBytes(file), music::LoadResult::Ok);
     player.MasterVolume() = 64;
     player.StartPlayback();
     std::vector<std::int16_t> sound(2 * static_cast<std::size_t>(seconds * music::kOutputHz));
@@ -39,10 +40,10 @@ std::vector<std::int16_t> Play(const std::vector<std::uint8_t>& file, double sec
 TEST(Sound, SilentUntilPlaybackStartsAndAfterItStops)
 {
     platform::DosMemory memory = ReaderMemory();
-    music::ModulePlayer player(memory);
+    platform::ModulePlayer player(memory);
     ModuleBuilder builder;
     builder.Sample(1, Looped(Constant(64, 100))).Cell({0, 0, 0, kC2, 1});
-    ASSERT_EQ(player.LoadModuleBytes(builder.Bytes()), music::LoadResult::kOk);
+    ASSERT_EQ(player.LoadModuleBytes(builder.Bytes()), music::LoadResult::Ok);
     std::vector<std::int16_t> sound(2 * 960, 7);
     player.Render(sound);
     EXPECT_EQ(std::count(sound.begin(), sound.end(), 0), 2 * 960) << "before StartPlayback";

@@ -2,7 +2,7 @@
 
 #include <xmp.h>
 
-#include "platform/music/module_player.h"
+#include "music/output_rate.h"
 
 namespace music_test {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "issue/issue.h"
@@ -79,13 +80,16 @@ public:
     int failures = 0;
     long resident_early_kb = 0;
 
-    void WaitFrame(const platform::Display& display, platform::KeyBuffer& keys_buffer) override
+    std::optional<int> WaitFrame(const platform::Display& display,
+                                 platform::KeyBuffer& keys_buffer) override
     {
         static_cast<void>(display);
         static_cast<void>(keys_buffer);
+        return std::nullopt;
     }
 
-    void WaitForKeys(const platform::Display& display, platform::KeyBuffer& buffer) override
+    std::optional<int> WaitForKeys(const platform::Display& display,
+                                   platform::KeyBuffer& buffer) override
     {
         Check(display);
         if (++keys == 1'000) {
@@ -94,12 +98,13 @@ public:
         if (keys >= kKeys) {
             done = true;
             buffer.Push(on_menu ? kEnter : kEsc);
-            return;
+            return std::nullopt;
         }
         buffer.Push(on_menu ? MenuKey() : ViewerKey());
+        return std::nullopt;
     }
 
-    void StartSound(music::ModulePlayer& player) override { static_cast<void>(player); }
+    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
     void StopSound() override {}
     void Finish(const platform::Display& display, int exit_code) override
     {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,13 +20,15 @@ using ShownColours = std::array<platform::DacColour, 16>;
 
 class RecordingBackend final : public platform::Backend {
 public:
-    void WaitFrame(const platform::Display& display, platform::KeyBuffer& keys) override
+    std::optional<int> WaitFrame(const platform::Display& display,
+                                 platform::KeyBuffer& keys) override
     {
         static_cast<void>(keys);
         if (waits_++ > 0) {
             frames.push_back(platform::ShownColours(display));
         }
         display_ = &display;
+        return std::nullopt;
     }
 
     // Ends the frame now running, as the next frame wait would.
@@ -47,18 +50,20 @@ public:
     const std::array<platform::DacColour, 256>& Dac() const { return display_->dac; }
     // Hands out the next queued key. A screen that waits for more keys than the test queued
     // would wait for ever: the test has failed, and Esc is pressed to end the screen.
-    void WaitForKeys(const platform::Display& display, platform::KeyBuffer& keys) override
+    std::optional<int> WaitForKeys(const platform::Display& display,
+                                   platform::KeyBuffer& keys) override
     {
         writes_at_key_waits.push_back(display.memory != nullptr ? display.memory->writes : 0);
         if (queued_keys.empty()) {
             ADD_FAILURE() << "the screen waits for a key and none is queued";
             keys.Push(0x01);
-            return;
+            return std::nullopt;
         }
         keys.Push(queued_keys.front());
         queued_keys.pop_front();
+        return std::nullopt;
     }
-    void StartSound(music::ModulePlayer& player) override { static_cast<void>(player); }
+    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
     void StopSound() override {}
     void Finish(const platform::Display& display, int exit_code) override
     {

@@ -212,7 +212,7 @@ describe('the page in Chromium', () => {
           ms: performance.now(),
           frames: state.frames,
           exitCode: state.exitCode,
-          volume: state.exitCode === null ? _mag_web_master_volume() : null,
+          volume: state.exitCode === null ? state.masterVolume() : null,
           level: state.soundLevel(),
         };
       });

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/music/engine.h"
-#include "platform/wav_file.h"
+#include "music/engine.h"
+#include "music/output_rate.h"
+#include "music/wav_file.h"
 
 namespace {
 
@@ -69,14 +70,14 @@ int main(int argc, char** argv)
     }
     music::Engine engine;
     const music::LoadResult result = engine.Load(*file);
-    if (result != music::LoadResult::kOk) {
+    if (result != music::LoadResult::Ok) {
         std::fprintf(stderr, "modrender: %s refused, code %d\n", name, static_cast<int>(result));
         return 1;
     }
     engine.SetSeparation(static_cast<int>(separation + 0.5));
     const std::atomic<std::uint16_t> master{
         music::LoadedMasterVolume(engine.LoadedModule().channels)};
-    platform::WavFile out;
+    music::WavFile out;
     std::string error;
     if (!out.Open(output, music::kOutputHz, error)) {
         std::fprintf(stderr, "modrender: cannot write %s\n", error.c_str());

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/music/engine.h"
+#include "music/engine.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     }
     music::Engine engine;
     const music::LoadResult result = engine.Load(*file);
-    if (result != music::LoadResult::kOk) {
+    if (result != music::LoadResult::Ok) {
         std::fprintf(stderr, "modtrace: %s refused, code %d\n", name, static_cast<int>(result));
         return 1;
     }

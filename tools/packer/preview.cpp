@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "issue/issue.h"
 #include "packer/contact_sheet.h"
 #include "platform/backend.h"
-#include "platform/scan_codes.h"
+#include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "reader/menu.h"
 #include "reader/screens.h"
@@ -49,13 +50,18 @@ public:
     }
 
     // Frames pass at once, as in a headless run.
-    void WaitFrame(const platform::Display& display, platform::KeyBuffer& keys) override
+    std::optional<int> WaitFrame(const platform::Display& display,
+                                 platform::KeyBuffer& keys) override
     {
         static_cast<void>(display);
         static_cast<void>(keys);
+        return std::nullopt;
     }
 
-    void WaitForKeys(const platform::Display& display, platform::KeyBuffer& keys) override
+    // Shoots the screen the reader waits on, and presses the key to the next one; the run ends
+    // after the last page.
+    std::optional<int> WaitForKeys(const platform::Display& display,
+                                   platform::KeyBuffer& keys) override
     {
         PreviewPicture picture;
         if (pictures_.empty()) {
@@ -69,7 +75,7 @@ public:
         std::string error;
         if (!platform::WriteScreenshot(display, (out_ / picture.file).string(), error)) {
             std::fprintf(stderr, "mag-preview: error: cannot write %s\n", error.c_str());
-            platform::Quit(kFailure);
+            return kFailure;
         }
         pictures_.push_back(picture);
         if (picture.article < 0) {
@@ -79,12 +85,13 @@ public:
         } else if (picture.article < reader::kLastArticle) {
             keys.Push(platform::scan::kDown);
         } else {
-            platform::Quit(WriteContactSheet() ? 0 : kFailure);
+            return WriteContactSheet() ? 0 : kFailure;
         }
+        return std::nullopt;
     }
 
     // The preview plays no music: the reader's screens never start it.
-    void StartSound(music::ModulePlayer& player) override { static_cast<void>(player); }
+    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
     void StopSound() override {}
     void Finish(const platform::Display& display, int exit_code) override
     {

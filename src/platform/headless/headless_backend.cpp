@@ -1,15 +1,18 @@
 #include "platform/headless/headless_backend.h"
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
+#include "music/output_rate.h"
+#include "music/wav_file.h"
 #include "platform/headless/key_script.h"
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 #include "platform/screenshot.h"
-#include "platform/wav_file.h"
 
 namespace platform {
 namespace {
@@ -27,8 +30,9 @@ std::int64_t SamplesBeforeFrame(std::int64_t frames)
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(std::vector<ScriptedKey> keys, std::vector<ShotRequest> shots)
-        : keys_(keys.begin(), keys.end()), shots_(std::move(shots))
+    HeadlessBackend(std::vector<ScriptedKey> keys, std::vector<ShotRequest> shots,
+                    const std::atomic<std::uint16_t>& master_volume)
+        : keys_(keys.begin(), keys.end()), shots_(std::move(shots)), master_volume_(master_volume)
     {
     }
 
@@ -57,7 +61,7 @@ public:
         }
     }
 
-    void WaitFrame(const Display& display, KeyBuffer& keys) override
+    std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override
     {
         EndFrame(display);
         RenderAudio(frame_ + 1);
@@ -67,24 +71,27 @@ public:
             keys.Push(keys_.front().scan_code);
             keys_.pop_front();
         }
+        return std::nullopt;
     }
 
-    void WaitForKeys(const Display& display, KeyBuffer& keys) override
+    std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override
     {
         static_cast<void>(display);
         if (keys_.empty()) {
             std::fprintf(stderr,
                          "mag: no keys left, and the reader waits for a key (frame %" PRId64 ")\n",
                          frame_);
-            Quit(3);
+            constexpr int kNoKeysLeft = 3;
+            return kNoKeysLeft;
         }
         keys.Push(keys_.front().scan_code);
         keys_.pop_front();
+        return std::nullopt;
     }
 
     void KeyRead(std::uint8_t scan_code) override { frame_keys_.push_back(scan_code); }
 
-    void StartSound(music::ModulePlayer& player) override
+    void StartSound(platform::ModulePlayer& player) override
     {
         player_ = &player;
         sound_from_frame_ = frame_;
@@ -151,7 +158,7 @@ private:
                      ",\"mode\":\"%s\",\"palette\":\"%s\",\"screen\":\"%016" PRIx64
                      "\",\"volume\":%u,\"keys\":[",
                      frame_, display.mode == VideoMode::Graphics ? "graphics" : "text", palette,
-                     ScreenHash(display), static_cast<unsigned>(MasterVolume().load()));
+                     ScreenHash(display), static_cast<unsigned>(master_volume_.load()));
         for (std::size_t i = 0; i < frame_keys_.size(); ++i) {
             std::fprintf(trace_, "%s\"0x%02X\"", i == 0 ? "" : ",", frame_keys_[i]);
         }
@@ -187,10 +194,11 @@ private:
 
     std::deque<ScriptedKey> keys_;
     std::vector<ShotRequest> shots_;
+    const std::atomic<std::uint16_t>& master_volume_;
     std::FILE* trace_ = nullptr;
-    WavFile audio_out_;
+    music::WavFile audio_out_;
     std::vector<std::int16_t> audio_buffer_;
-    music::ModulePlayer* player_ = nullptr;
+    platform::ModulePlayer* player_ = nullptr;
     std::int64_t sound_from_frame_ = 0;
     std::int64_t frame_ = 0;
     std::vector<std::uint8_t> frame_keys_;
@@ -202,13 +210,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options, std::string& error)
+std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options,
+                                             const std::atomic<std::uint16_t>& master_volume,
+                                             std::string& error)
 {
     auto keys = ParseKeyScript(options.keys, error);
     if (!keys) {
         return nullptr;
     }
-    auto backend = std::make_unique<HeadlessBackend>(std::move(*keys), options.shots);
+    auto backend =
+        std::make_unique<HeadlessBackend>(std::move(*keys), options.shots, master_volume);
     if (!backend->OpenOutputs(options, error)) {
         return nullptr;
     }

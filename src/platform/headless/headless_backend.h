@@ -4,6 +4,8 @@
 // come from a script (--keys), and the run is seen through a trace of every frame (--trace),
 // screenshots (--shot) and the music as a WAV file (--audio-out).
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,9 @@
 namespace platform {
 
 // Nothing, with the one-line reason in `error`, when the script or an output file is refused.
-std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options, std::string& error);
+// The trace reports `master_volume` frame by frame.
+std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options,
+                                             const std::atomic<std::uint16_t>& master_volume,
+                                             std::string& error);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 // takes the keys that came meanwhile into the buffer. A key wait sleeps on the event queue. Keys
 // are physical keys, mapped to PC scan codes; Alt+Enter, F11 and F12 belong to the port and never
 // reach the reader. Closing the window and the signals that SDL turns into a quit event (Ctrl+C,
-// SIGTERM) end the run at once through platform::Quit.
+// SIGTERM) end the run at once: the wait that sees them says so.
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -32,6 +32,9 @@ namespace platform {
 namespace {
 
 using Clock = FrameClock::Clock;
+
+// Closing the window or a signal ends the run as the reader's own end does.
+constexpr int kQuitCode = 0;
 
 // The first free name of mag-0001.png to mag-9999.png in the current folder.
 std::optional<std::string> FreeScreenshotName()
@@ -66,9 +69,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    void WaitFrame(const Display& display, KeyBuffer& keys) override;
-    void WaitForKeys(const Display& display, KeyBuffer& keys) override;
-    void StartSound(music::ModulePlayer& player) override;
+    std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override;
+    std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override;
+    void StartSound(platform::ModulePlayer& player) override;
     void StopSound() override { sound_.Close(); }
     void Finish(const Display& display, int exit_code) override;
 
@@ -80,10 +83,11 @@ private:
     };
     Outcome Handle(const SDL_Event& event, const Display& display);
     std::optional<std::uint8_t> KeyDown(const SDL_KeyboardEvent& key, const Display& display);
-    // Handles an event inside a wait of the reader: its key goes into the buffer, a quit ends
-    // the run.
-    void Take(const SDL_Event& event, const Display& display, KeyBuffer& keys);
-    void TakeWaiting(const Display& display, KeyBuffer& keys);
+    // Handles an event inside a wait of the reader: its key goes into the buffer; false for a
+    // quit, which ends the run.
+    bool Take(const SDL_Event& event, const Display& display, KeyBuffer& keys);
+    // The same for every event waiting; the exit code of the run's end, if one came.
+    std::optional<int> TakeWaiting(const Display& display, KeyBuffer& keys);
     void Shutdown();
 
     std::unique_ptr<sdl::Window> window_;
@@ -93,7 +97,7 @@ private:
     sdl::VsyncWatch vsync_watch_;
 };
 
-void SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys)
+std::optional<int> SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys)
 {
     // The deadline is fixed before presenting, so that a present which blocks cannot push it.
     const Clock::time_point deadline = clock_.NextRetrace(Clock::now());
@@ -108,20 +112,20 @@ void SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys)
     // before the wait returns, as the reader can only read them after it anyway, and the
     // machine is woken once a frame.
     std::this_thread::sleep_until(deadline);
-    TakeWaiting(display, keys);
+    return TakeWaiting(display, keys);
 }
 
-void SdlBackend::WaitForKeys(const Display& display, KeyBuffer& keys)
+std::optional<int> SdlBackend::WaitForKeys(const Display& display, KeyBuffer& keys)
 {
     window_->Show(display);
     SDL_Event event;
-    if (SDL_WaitEvent(&event) != 0) {
-        Take(event, display, keys);
+    if (SDL_WaitEvent(&event) != 0 && !Take(event, display, keys)) {
+        return kQuitCode;
     }
-    TakeWaiting(display, keys);
+    return TakeWaiting(display, keys);
 }
 
-void SdlBackend::StartSound(music::ModulePlayer& player)
+void SdlBackend::StartSound(platform::ModulePlayer& player)
 {
     std::string error;
     if (!nosound_ && !sound_.Open(player, error)) {
@@ -206,24 +210,28 @@ std::optional<std::uint8_t> SdlBackend::KeyDown(const SDL_KeyboardEvent& key,
     return scan_code;
 }
 
-void SdlBackend::Take(const SDL_Event& event, const Display& display, KeyBuffer& keys)
+bool SdlBackend::Take(const SDL_Event& event, const Display& display, KeyBuffer& keys)
 {
     const Outcome outcome = Handle(event, display);
     if (outcome.quit) {
-        Quit(0);
+        return false;
     }
     if (outcome.key) {
         // A full buffer loses the key, as the PC's does.
         keys.Push(*outcome.key);
     }
+    return true;
 }
 
-void SdlBackend::TakeWaiting(const Display& display, KeyBuffer& keys)
+std::optional<int> SdlBackend::TakeWaiting(const Display& display, KeyBuffer& keys)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        Take(event, display, keys);
+        if (!Take(event, display, keys)) {
+            return kQuitCode;
+        }
     }
+    return std::nullopt;
 }
 
 void SdlBackend::Shutdown()
@@ -238,8 +246,12 @@ void SdlBackend::Shutdown()
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options& options, std::string& error)
+std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
+                                           const std::atomic<std::uint16_t>& master_volume,
+                                           std::string& error)
 {
+    // The window shows nothing of the volume.
+    static_cast<void>(master_volume);
     auto refuse = [&error](const char* reason) {
         error = std::string("mag: cannot open a window (") + reason + "); try --headless";
         SDL_Quit();

@@ -4,7 +4,8 @@
 
 #include <span>
 
-#include "platform/music/module_player.h"
+#include "music/output_rate.h"
+#include "platform/module_player.h"
 #include "platform/sdl/quiet_standard_error.h"
 
 namespace platform::sdl {
@@ -17,14 +18,14 @@ constexpr Uint8 kChannels = 2;
 
 void Pull(void* player, Uint8* stream, int bytes)
 {
-    static_cast<music::ModulePlayer*>(player)->Render(
+    static_cast<platform::ModulePlayer*>(player)->Render(
         std::span(reinterpret_cast<std::int16_t*>(stream),
                   static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
 }
 
 }  // namespace
 
-bool SoundDevice::Open(music::ModulePlayer& player, std::string& error)
+bool SoundDevice::Open(platform::ModulePlayer& player, std::string& error)
 {
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

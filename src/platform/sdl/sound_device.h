@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace music {
+namespace platform {
 class ModulePlayer;
 }
 
@@ -21,7 +21,7 @@ public:
 
     // Opens the device at 48,000 Hz, 16-bit stereo, and starts pulling from `player`; false,
     // with SDL's reason in `error`, when there is no device.
-    bool Open(music::ModulePlayer& player, std::string& error);
+    bool Open(platform::ModulePlayer& player, std::string& error);
     // Returns once the callback has run for the last time.
     void Close();
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace music {
+namespace platform {
 class ModulePlayer;
 }
 
@@ -36,7 +36,7 @@ void mag_web_wait_key();
 
 // Starts the line output: WebAudio pulls `buffer_frames` at a time through
 // mag_web_render_sound, with `buffer` (stereo, 16 bits) to fill.
-void mag_web_start_sound(music::ModulePlayer* player, std::int16_t* buffer, int buffer_frames);
+void mag_web_start_sound(platform::ModulePlayer* player, std::int16_t* buffer, int buffer_frames);
 
 // Stops it; the player is not called again.
 void mag_web_stop_sound();

@@ -3,13 +3,15 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 #include "platform/screenshot.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/frame_gate.h"
@@ -26,9 +28,14 @@ constexpr int kSoundFrames = 2048;
 
 class WebBackend final : public Backend {
 public:
+    explicit WebBackend(const std::atomic<std::uint16_t>& master_volume)
+        : master_volume_(master_volume)
+    {
+    }
+
     bool Open() { return mag_web_open(this, code_.data(), static_cast<int>(code_.size())); }
 
-    void WaitFrame(const Display& display, KeyBuffer& keys) override
+    std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override
     {
         Present(display);
         const Sleep sleep(*this, display, keys);
@@ -38,16 +45,20 @@ public:
             now_ms = mag_web_next_animation_frame();
         }
         mag_web_frame_begins();
+        return std::nullopt;
     }
 
-    void WaitForKeys(const Display& display, KeyBuffer& keys) override
+    std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override
     {
         Present(display);
         const Sleep sleep(*this, display, keys);
         mag_web_wait_key();
+        return std::nullopt;
     }
 
-    void StartSound(music::ModulePlayer& player) override
+    int MasterVolume() const { return master_volume_.load(); }
+
+    void StartSound(platform::ModulePlayer& player) override
     {
         sound_buffer_.assign(static_cast<std::size_t>(kSoundFrames) * 2, 0);
         mag_web_start_sound(&player, sound_buffer_.data(), kSoundFrames);
@@ -136,6 +147,7 @@ private:
         mag_web_offer_file(name.data());
     }
 
+    const std::atomic<std::uint16_t>& master_volume_;
     std::array<char, 32> code_{};
     web::FrameGate gate_;
     web::CanvasImage image_;
@@ -148,10 +160,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options& options, std::string& error)
+std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
+                                           const std::atomic<std::uint16_t>& master_volume,
+                                           std::string& error)
 {
     static_cast<void>(options);
-    auto backend = std::make_unique<WebBackend>();
+    auto backend = std::make_unique<WebBackend>(master_volume);
     if (!backend->Open()) {
         error = "mag: the page has no canvas for the screen";
         return nullptr;
@@ -168,14 +182,14 @@ EMSCRIPTEN_KEEPALIVE int mag_web_key_down(void* backend, int modifiers)
     return static_cast<platform::WebBackend*>(backend)->KeyDown(modifiers);
 }
 
-EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(music::ModulePlayer* player,
+EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(platform::ModulePlayer* player,
                                                std::int16_t* interleaved, int frames)
 {
     player->Render(std::span(interleaved, static_cast<std::size_t>(frames) * 2));
 }
 
-EMSCRIPTEN_KEEPALIVE int mag_web_master_volume()
+EMSCRIPTEN_KEEPALIVE int mag_web_master_volume(void* backend)
 {
-    return platform::MasterVolume().load();
+    return static_cast<platform::WebBackend*>(backend)->MasterVolume();
 }
 }

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace music {
+namespace platform {
 class ModulePlayer;
 }
 
@@ -34,8 +34,8 @@ extern "C" {
 int mag_web_key_down(void* backend, int modifiers);
 
 // Fills `interleaved` with `frames` stereo frames of the music at 48 kHz.
-void mag_web_render_sound(music::ModulePlayer* player, std::int16_t* interleaved, int frames);
+void mag_web_render_sound(platform::ModulePlayer* player, std::int16_t* interleaved, int frames);
 
 // The music's MasterVolume, 0 to 64, for the page's tests.
-int mag_web_master_volume();
+int mag_web_master_volume(void* backend);
 }

@@ -69,6 +69,7 @@ mergeInto(LibraryManager.library, {
     MagPage.context = Module.canvas.getContext('2d', {alpha: false});
     MagPage.onKeyDown = (event) => MagPage.keyDown(event);
     window.addEventListener('keydown', MagPage.onKeyDown);
+    MagPage.state.masterVolume = () => _mag_web_master_volume(backend);
     Module.readerState = MagPage.state;
     return true;
   },

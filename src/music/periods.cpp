@@ -1,4 +1,4 @@
-#include "platform/music/periods.h"
+#include "music/periods.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace music {
 
 class WavFile {
 public:
@@ -38,4 +38,4 @@ private:
     int sample_rate_hz_ = 0;
 };
 
-}  // namespace platform
+}  // namespace music

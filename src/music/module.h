@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/music/module_player.h"
-#include "platform/music/sample_memory.h"
+#include "music/load_result.h"
+#include "music/sample_memory.h"
 
 namespace music {
 
@@ -69,7 +69,7 @@ std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* name);
 std::optional<ModuleLayout> ReadLayout(std::span<const std::uint8_t> file);
 
 // Reads header, patterns and samples of `file`, laid out as `layout` says, into `module`; the
-// samples go into `memory`, which is cleared first. kCardFull when they do not fit.
+// samples go into `memory`, which is cleared first. CardFull when they do not fit.
 LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& layout,
                       Module& module, SampleMemory& memory);
 

@@ -1,8 +1,10 @@
-#include "platform/music/module.h"
+#include "music/module.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+
+#include "music/volume.h"
 
 // The MOD file, as the player reads it. Every number is big-endian.
 //
@@ -36,7 +38,6 @@ constexpr std::size_t kSampleNameBytes = 22;
 constexpr std::size_t kSignatureOffset = 1080;
 constexpr std::size_t kSignatureBytes = 4;
 constexpr int kOldSampleCount = 15;
-constexpr int kMaxVolume = 64;
 
 struct Signature {
     std::string_view text;
@@ -202,13 +203,13 @@ LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& la
         if (!address) {
             memory.Clear();
             module = Module{};
-            return LoadResult::kCardFull;
+            return LoadResult::CardFull;
         }
         sample.address = *address;
         module.samples[index] = sample;
         offset += std::size_t{Word(header, kSampleNameBytes)} * 2;
     }
-    return LoadResult::kOk;
+    return LoadResult::Ok;
 }
 
 }  // namespace music

@@ -1,10 +1,11 @@
-#include "platform/music/module_player.h"
+#include "platform/module_player.h"
 
 #include <algorithm>
 
-#include "platform/music/engine.h"
+#include "music/engine.h"
+#include "music/module.h"
 
-namespace music {
+namespace platform {
 namespace {
 
 // The buffer that carries the samples from the file to the card, taken from DOS during the
@@ -12,20 +13,14 @@ namespace {
 constexpr std::uint32_t kTransferBytes = 65'536;
 }  // namespace
 
-ModulePlayer::ModulePlayer(platform::DosMemory& memory)
-    : memory_(memory), engine_(std::make_unique<Engine>())
+ModulePlayer::ModulePlayer(DosMemory& memory)
+    : memory_(memory), engine_(std::make_unique<music::Engine>())
 {
 }
 
 ModulePlayer::~ModulePlayer()
 {
     FreeModule();
-}
-
-void ModulePlayer::SetBasePort(std::uint16_t port)
-{
-    // The card in software answers at every port.
-    base_port_ = port;
 }
 
 void ModulePlayer::InitCard()
@@ -38,41 +33,41 @@ void ModulePlayer::ResetSong()
     engine_->ResetSong();
 }
 
-LoadResult ModulePlayer::LoadModule(const char* name)
+music::LoadResult ModulePlayer::LoadModule(const char* name)
 {
-    const auto bytes = ReadModuleFile(name);
+    const auto bytes = music::ReadModuleFile(name);
     if (!bytes) {
         FreeModule();
-        return LoadResult::kCannotOpen;
+        return music::LoadResult::CannotOpen;
     }
     return LoadModuleBytes(*bytes);
 }
 
-LoadResult ModulePlayer::LoadModuleBytes(std::span<const std::uint8_t> file)
+music::LoadResult ModulePlayer::LoadModuleBytes(std::span<const std::uint8_t> file)
 {
     FreeModule();
-    const auto layout = ReadLayout(file);
+    const auto layout = music::ReadLayout(file);
     if (!layout) {
-        return LoadResult::kDamaged;
+        return music::LoadResult::Damaged;
     }
     const std::uint32_t pattern_bytes =
         static_cast<std::uint32_t>(layout->patterns) * layout->channels * 256;
     if (!memory_.Allocate(pattern_bytes)) {
-        return LoadResult::kNoMemory;
+        return music::LoadResult::NoMemory;
     }
     if (!memory_.Allocate(kTransferBytes)) {
         memory_.Free(pattern_bytes);
-        return LoadResult::kNoMemory;
+        return music::LoadResult::NoMemory;
     }
-    const LoadResult result = engine_->Load(file, *layout);
+    const music::LoadResult result = engine_->Load(file, *layout);
     memory_.Free(kTransferBytes);
-    if (result != LoadResult::kOk) {
+    if (result != music::LoadResult::Ok) {
         memory_.Free(pattern_bytes);
         return result;
     }
     pattern_bytes_ = pattern_bytes;
-    master_volume_.store(LoadedMasterVolume(layout->channels));
-    return LoadResult::kOk;
+    master_volume_.store(music::LoadedMasterVolume(layout->channels));
+    return music::LoadResult::Ok;
 }
 
 void ModulePlayer::StartPlayback()
@@ -107,4 +102,4 @@ void ModulePlayer::Render(std::span<std::int16_t> interleaved)
     engine_->Render(interleaved, master_volume_);
 }
 
-}  // namespace music
+}  // namespace platform

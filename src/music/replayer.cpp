@@ -1,13 +1,13 @@
-#include "platform/music/replayer.h"
+#include "music/replayer.h"
 
 #include <algorithm>
 
-#include "platform/music/periods.h"
+#include "music/periods.h"
+#include "music/volume.h"
 
 namespace music {
 namespace {
 
-constexpr int kMaxVolume = 64;
 constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it the tempo
 constexpr int kLastRestartPosition = 119;
 constexpr std::uint16_t kHighestPeriod = 113;

@@ -1,4 +1,4 @@
-#include "platform/music/output_samples.h"
+#include "music/output_samples.h"
 
 #include <algorithm>
 #include <cstddef>

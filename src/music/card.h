@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/music/sample_memory.h"
+#include "music/sample_memory.h"
 
 namespace music {
 
@@ -32,7 +32,6 @@ class Card {
 public:
     static constexpr int kRampFrames = 48;
     static constexpr int kMaxMixFrames = 1024;
-    static constexpr int kMaxVolume = 64;
     static constexpr int kPanRange = 128;  // the left side's share of a voice
 
     explicit Card(const SampleMemory& memory);
@@ -61,7 +60,7 @@ public:
     void Advance(std::uint32_t frames);
 
 private:
-    enum class State : std::uint8_t { kStopped, kPlaying, kHeld };
+    enum class State : std::uint8_t { Stopped, Playing, Held };
 
     struct Voice {
         // Registers.
@@ -71,7 +70,7 @@ private:
         int volume = 0;
         int pan_left = kPanRange / 2;
         // Where it plays.
-        State state = State::kStopped;
+        State state = State::Stopped;
         std::uint64_t position = 0;  // byte address, 32.32 fixed point
         std::uint32_t block_end = 0;
         // The gain it sounds at (16 a volume step, in 16.16 fixed point), and the ramp towards

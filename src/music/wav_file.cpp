@@ -1,4 +1,4 @@
-#include "platform/wav_file.h"
+#include "music/wav_file.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform {
+namespace music {
 namespace {
 
 constexpr int kChannels = 2;
@@ -113,4 +113,4 @@ void WavFile::Put(std::span<const std::uint8_t> bytes)
     }
 }
 
-}  // namespace platform
+}  // namespace music

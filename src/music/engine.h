@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/music/card.h"
-#include "platform/music/module.h"
-#include "platform/music/replayer.h"
-#include "platform/music/sample_memory.h"
-#include "platform/music/tick_clock.h"
+#include "music/card.h"
+#include "music/module.h"
+#include "music/replayer.h"
+#include "music/sample_memory.h"
+#include "music/tick_clock.h"
 
 namespace music {
 
@@ -36,10 +36,9 @@ public:
     // Reads `file`, laid out as ReadLayout found, and puts the song at its start. On failure
     // nothing is loaded.
     LoadResult Load(std::span<const std::uint8_t> file, const ModuleLayout& layout);
-    // ReadLayout and Load in one; kDamaged when the layout is refused.
+    // ReadLayout and Load in one; Damaged when the layout is refused.
     LoadResult Load(std::span<const std::uint8_t> file);
     void Unload();
-    bool Loaded() const { return loaded_; }
 
     // 100 puts each channel wholly on its side, 0 both sides in the middle.
     void SetSeparation(int percent);

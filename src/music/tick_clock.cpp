@@ -1,4 +1,4 @@
-#include "platform/music/tick_clock.h"
+#include "music/tick_clock.h"
 
 namespace music {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/music/card.h"
-#include "platform/music/module.h"
+#include "music/card.h"
+#include "music/module.h"
 
 namespace music {
 

@@ -1,4 +1,4 @@
-#include "platform/music/card.h"
+#include "music/card.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/music/module_player.h"
-#include "platform/music/output_samples.h"
+#include "music/output_rate.h"
+#include "music/output_samples.h"
+#include "music/volume.h"
 
 namespace music {
 namespace {
@@ -100,7 +101,7 @@ void Card::Reset()
 void Card::Trigger(int voice_index, std::uint32_t address, std::uint32_t length_bytes)
 {
     Voice& voice = voices_[voice_index];
-    if (voice.state == State::kPlaying && voice.gain != 0) {
+    if (voice.state == State::Playing && voice.gain != 0) {
         Voice& tail = tails_[voice_index];
         tail = voice;
         StartRamp(tail, 0);
@@ -109,7 +110,7 @@ void Card::Trigger(int voice_index, std::uint32_t address, std::uint32_t length_
     length_bytes = std::min(length_bytes, SampleMemory::kBytes - address);
     voice.position = Fixed(address);
     voice.block_end = address + length_bytes;
-    voice.state = length_bytes == 0 ? State::kHeld : State::kPlaying;
+    voice.state = length_bytes == 0 ? State::Held : State::Playing;
     voice.gain = 0;
     StartRamp(voice, TargetGain(voice));
 }
@@ -120,8 +121,8 @@ void Card::SetLoop(int voice_index, std::uint32_t address, std::uint32_t length_
     address = std::min(address, SampleMemory::kBytes);
     voice.loop_address = address;
     voice.loop_bytes = std::min(length_bytes, SampleMemory::kBytes - address);
-    if (voice.state == State::kHeld && voice.loop_bytes > 2) {
-        voice.state = State::kPlaying;
+    if (voice.state == State::Held && voice.loop_bytes > 2) {
+        voice.state = State::Playing;
         voice.position = Fixed(voice.loop_address);
         voice.block_end = voice.loop_address + voice.loop_bytes;
     }
@@ -150,7 +151,7 @@ void Card::SetPan(int voice_index, int left)
 
 bool Card::Sounding(int voice_index) const
 {
-    return voices_[voice_index].state == State::kPlaying;
+    return voices_[voice_index].state == State::Playing;
 }
 
 std::int32_t Card::TargetGain(const Voice& voice)
@@ -168,7 +169,7 @@ void Card::StartRamp(Voice& voice, std::int32_t target)
 bool Card::NextBlock(Voice& voice) const
 {
     if (voice.loop_bytes <= 2) {
-        voice.state = State::kHeld;
+        voice.state = State::Held;
         return false;
     }
     const std::uint64_t overshoot =
@@ -187,7 +188,7 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
 {
     const std::int8_t* data = memory_.Data();
     int done = 0;
-    while (done < frames && voice.state == State::kPlaying) {
+    while (done < frames && voice.state == State::Playing) {
         const std::uint64_t end = Fixed(voice.block_end);
         if (voice.position >= end) {
             if (!NextBlock(voice)) {
@@ -255,17 +256,17 @@ void Card::MixAll(bool into_buses, int frames)
         if (target != voice.ramp_target) {
             StartRamp(voice, target);
         }
-        if (voice.state == State::kPlaying) {
+        if (voice.state == State::Playing) {
             MixVoice(voice, into_buses ? BusFor(voice.pan_left, frames) : nullptr, frames);
         }
     }
     for (Voice& tail : tails_) {
-        if (tail.state != State::kPlaying) {
+        if (tail.state != State::Playing) {
             continue;
         }
         MixVoice(tail, into_buses ? BusFor(tail.pan_left, frames) : nullptr, frames);
         if (tail.ramp_frames == 0) {
-            tail.state = State::kStopped;
+            tail.state = State::Stopped;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/music/sample_memory.h"
+#include "music/sample_memory.h"
 
 #include <algorithm>
 

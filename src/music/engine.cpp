@@ -1,4 +1,4 @@
-#include "platform/music/engine.h"
+#include "music/engine.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ LoadResult Engine::Load(std::span<const std::uint8_t> file, const ModuleLayout& 
 {
     Unload();
     const LoadResult result = ReadModule(file, layout, module_, memory_);
-    loaded_ = result == LoadResult::kOk;
+    loaded_ = result == LoadResult::Ok;
     ResetSong();
     return result;
 }
@@ -49,7 +49,7 @@ LoadResult Engine::Load(std::span<const std::uint8_t> file)
     const auto layout = ReadLayout(file);
     if (!layout) {
         Unload();
-        return LoadResult::kDamaged;
+        return LoadResult::Damaged;
     }
     return Load(file, *layout);
 }

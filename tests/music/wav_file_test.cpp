@@ -1,4 +1,4 @@
-#include "platform/wav_file.h"
+#include "music/wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::WavFile;
+using music::WavFile;
 
 std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size)
 {
