@@ -25,8 +25,8 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
                                                  const std::string& stem, PictureRole role,
-                                                 const issue::PaletteValues* palette,
-                                                 Purpose purpose, Diagnostics& diagnostics)
+                                                 const issue::Palette* palette, Purpose purpose,
+                                                 Diagnostics& diagnostics)
 {
     std::vector<std::string> own;
     for (const char* extension : {".pcx", ".png"}) {
@@ -108,7 +108,7 @@ std::string IssueDefinitions(const PackedIssue& issue)
         "// Made by the issue packer from the issue folder. Do not edit: edit the folder.\n"
         "#include \"issue/issue.h\"\n\n"
         "namespace issue {\nnamespace {\n\n";
-    const std::pair<const char*, const issue::PaletteValues*> palettes[] = {
+    const std::pair<const char*, const issue::Palette*> palettes[] = {
         {"work", &issue.palettes.work},       {"menu", &issue.palettes.menu},
         {"article", &issue.palettes.article}, {"veil", &issue.palettes.veil},
         {"black", &issue.palettes.black},     {"end", &issue.palettes.end},
@@ -142,14 +142,11 @@ std::string IssueDefinitions(const PackedIssue& issue)
         out += "    kArticle" + std::to_string(i) + ",\n";
     }
     out +=
-        "};\n\n}  // namespace\n\n"
-        "const Palettes& InitialPalettes() { return kPalettes; }\n"
-        "std::span<const MenuRecord, kMenuRecords> MenuTable() { return kMenuTable; }\n"
-        "std::span<const std::uint8_t, kFontBytes> Font() { return kFont; }\n"
-        "std::span<const std::uint8_t> BackgroundPicture() { return kBackground; }\n"
-        "std::span<const std::uint8_t> EndPicture() { return kEnd; }\n"
-        "std::span<const std::uint8_t> ArticleText(int index)\n"
-        "{\n    return kArticleTexts[static_cast<std::size_t>(index)];\n}\n\n"
+        "};\n\n"
+        "constexpr Issue kIssue = {&kPalettes, &kMenuTable, &kFont, kBackground, kEnd,\n"
+        "                          kArticleTexts};\n\n"
+        "}  // namespace\n\n"
+        "const Issue& Packed() { return kIssue; }\n\n"
         "}  // namespace issue\n";
     return out;
 }

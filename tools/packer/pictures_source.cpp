@@ -102,7 +102,7 @@ constexpr std::array<std::uint8_t, 16> kEndPreference = {0, 1, 2,  3,  4,  5,  6
                                                          8, 9, 10, 11, 12, 13, 14, 15};
 
 std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      PictureRole role, const issue::PaletteValues* palette,
+                                      PictureRole role, const issue::Palette* palette,
                                       Diagnostics& diagnostics)
 {
     std::string error;
@@ -133,7 +133,7 @@ std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const
 
 std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path& path,
                                                      const std::string& name, PictureRole role,
-                                                     const issue::PaletteValues* palette,
+                                                     const issue::Palette* palette,
                                                      Diagnostics& diagnostics)
 {
     const auto file = ReadWholeFile(path);

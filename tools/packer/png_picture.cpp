@@ -109,8 +109,7 @@ std::optional<RgbPicture> ReadPng(std::span<const std::uint8_t> file, std::strin
     return picture;
 }
 
-std::optional<pcx::Image> MatchColours(const RgbPicture& picture,
-                                       const issue::PaletteValues& palette,
+std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::Palette& palette,
                                        std::span<const std::uint8_t, 16> preference,
                                        const std::string& name, const std::string& palette_name,
                                        Diagnostics& diagnostics)

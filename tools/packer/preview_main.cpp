@@ -41,5 +41,5 @@ int main(int argc, char** argv)
     const auto folder = std::filesystem::absolute(command->folder).lexically_normal();
     const std::string name = folder.has_filename() ? folder.filename().string()
                                                    : folder.parent_path().filename().string();
-    packer::RunPreview(command->output, name);
+    return packer::RunPreview(command->output, name);
 }
