@@ -51,7 +51,6 @@ public:
 
     // Whether `voice` plays a block now (it may still be at volume 0).
     bool Sounding(int voice) const;
-    int Volume(int voice) const { return voices_[voice].volume; }
 
     // Mixes the voices into `interleaved` (left, right, ...), at most kMaxMixFrames frames,
     // overwriting what it holds.

@@ -25,7 +25,6 @@ public:
     std::optional<std::uint32_t> Upload(std::span<const std::uint8_t> bytes);
 
     const std::int8_t* Data() const { return bytes_.data(); }
-    std::uint32_t UsedBytes() const { return used_bytes_; }
 
 private:
     std::vector<std::int8_t> bytes_;

@@ -5,6 +5,9 @@
 #include "modcompose/source.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
+#include "painter/background.h"
+#include "painter/end_picture.h"
+#include "pcx/pcx.h"
 
 namespace packer {
 namespace {
@@ -21,11 +24,11 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
 }
 
 // The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, for a check,
-// nothing to look at.
+// the one painted for our issue.
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
                                                  const std::string& stem, PictureRole role,
-                                                 const issue::Palette* palette, Purpose purpose,
+                                                 const issue::Palette* palette,
                                                  Diagnostics& diagnostics)
 {
     std::vector<std::string> own;
@@ -46,13 +49,9 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
     if (!given.empty()) {
         return PackPicture(given, given.filename().string(), role, palette, diagnostics);
     }
-    if (purpose == Purpose::Pack) {
-        diagnostics.Error(stem + ".pcx", 0, 0,
-                          "the folder has no " + stem + " picture (" + stem + ".pcx or " + stem +
-                              ".png), and none is given");
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>{};
+    // Painted in the stored form's colours already, and small enough for the reader.
+    return pcx::WriteStored(role == PictureRole::Background ? painter::PaintBackground()
+                                                            : painter::PaintEndPicture());
 }
 
 // The music is the composer's to make, but a folder is only sound when it can be made: from a
@@ -78,8 +77,7 @@ void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
 }  // namespace
 
 std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
-                                           const PictureFiles& pictures, Purpose purpose,
-                                           Diagnostics& diagnostics)
+                                           const PictureFiles& pictures, Diagnostics& diagnostics)
 {
     auto read = [&](const char* name) { return ReadSourceFile(folder, name, diagnostics); };
     const auto palettes_file = read("palettes.txt");
@@ -90,9 +88,9 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     auto articles = ParseArticles(folder, diagnostics);
     auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
-                              palettes ? &palettes->menu : nullptr, purpose, diagnostics);
+                              palettes ? &palettes->menu : nullptr, diagnostics);
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
-                       palettes ? &palettes->end : nullptr, purpose, diagnostics);
+                       palettes ? &palettes->end : nullptr, diagnostics);
     CheckMusic(folder, diagnostics);
     if (diagnostics.HasErrors() || !palettes || !menu || !font || !articles || !background ||
         !end) {

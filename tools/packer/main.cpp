@@ -100,9 +100,7 @@ int main(int argc, char** argv)
     }
     const bool build = command->command == packer::Command::Build;
     packer::Diagnostics diagnostics;
-    const auto issue = packer::ReadIssueFolder(
-        command->folder, command->pictures, build ? packer::Purpose::Pack : packer::Purpose::Check,
-        diagnostics);
+    const auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     PrintDiagnostics(diagnostics);
     if (!issue) {
         return 1;

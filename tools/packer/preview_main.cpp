@@ -22,8 +22,7 @@ int main(int argc, char** argv)
         return 2;
     }
     packer::Diagnostics diagnostics;
-    auto issue = packer::ReadIssueFolder(command->folder, command->pictures, packer::Purpose::Pack,
-                                         diagnostics);
+    auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     for (const packer::Diagnostic& d : diagnostics.All()) {
         std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
     }

@@ -10,6 +10,7 @@
 
 #include "music/output_rate.h"
 #include "music/wav_file.h"
+#include "platform/frame_clock.h"
 #include "platform/headless/key_script.h"
 #include "platform/module_player.h"
 #include "platform/screenshot.h"
@@ -17,15 +18,11 @@
 namespace platform {
 namespace {
 
-// Samples of 48 kHz output in the first `frames` frames: 48,000 * 800 * 525 / 25,175,000 per
-// frame, that is 806,400 / 1,007, counted exactly so that the music keeps step with the frames.
+// Samples of output in the first `frames` frames, counted exactly so that the music keeps step
+// with the frames.
 std::int64_t SamplesBeforeFrame(std::int64_t frames)
 {
-    constexpr std::int64_t kNumerator = 806'400;
-    constexpr std::int64_t kDenominator = 1'007;
-    static_assert(music::kOutputHz == 48'000);
-    return (frames / kDenominator) * kNumerator +
-           (frames % kDenominator) * kNumerator / kDenominator;
+    return UnitsInFrames(frames, music::kOutputHz);
 }
 
 class HeadlessBackend final : public Backend {
