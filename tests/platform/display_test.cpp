@@ -8,16 +8,16 @@ namespace {
 // so that 0 stays black, 63 becomes full 255, and no two components meet.
 TEST(Widen, KeepsTheSixBitsOnTopAndRepeatsTheirHighestTwoBelow)
 {
-    int previous = -1;
+    // Every 6-bit component and the byte the screen shows for it.
+    constexpr int kWidened[64] = {
+        0,   4,   8,   12,  16,  20,  24,  28,  32,  36,  40,  44,  48,  52,  56,  60,
+        65,  69,  73,  77,  81,  85,  89,  93,  97,  101, 105, 109, 113, 117, 121, 125,
+        130, 134, 138, 142, 146, 150, 154, 158, 162, 166, 170, 174, 178, 182, 186, 190,
+        195, 199, 203, 207, 211, 215, 219, 223, 227, 231, 235, 239, 243, 247, 251, 255,
+    };
     for (int c = 0; c < 64; ++c) {
-        const int wide = platform::Widen(static_cast<std::uint8_t>(c));
-        EXPECT_EQ(wide >> 2, c) << "component " << c;
-        EXPECT_EQ(wide & 3, c >> 4) << "component " << c;
-        EXPECT_GT(wide, previous) << "component " << c;
-        previous = wide;
+        EXPECT_EQ(platform::Widen(static_cast<std::uint8_t>(c)), kWidened[c]) << "component " << c;
     }
-    EXPECT_EQ(platform::Widen(63), 255);
-    EXPECT_EQ(platform::Widen(32), 130);
 }
 
 TEST(DefaultDac, ShowsTheSixteenColoursOfTheModeThroughTheAttributeMap)
