@@ -1,9 +1,9 @@
-// modlevels FILE [--channels LIST] [--samples LIST]: how loud a module plays as the reader plays
-// it (its placement of the channels, the master volume it loads the module at), from the start
-// to the end of the order list, once: the level of every order as it comes, of each second, of
-// the song and of each side. --channels 1,3 lets only those channels sound (1 to 8) and
+// modlevels FILE [--channels LIST] [--samples LIST] [--each-second]: how loud a module plays as the
+// reader plays it (its placement of the channels, the master volume it loads the module at), from
+// the start to the end of the order list, once: the level of every order as it comes, of each
+// second, of the song and of each side. --channels 1,3 lets only those channels sound (1 to 8) and
 // --samples 2,0C only those samples (hex), the rest of the song playing on unheard: the level of
-// one part as it sits in the mix.
+// one part as it sits in the mix. --each-second lists the level of every second as well.
 //
 // A second is a window of 48,000 frames from the song's start; the range of the seconds is
 // the 95th percentile less the 10th, which a fill or the last ring of a crash does not sway, as
@@ -33,7 +33,8 @@ constexpr double kLongestSongSeconds = 20 * 60;
 
 int Usage()
 {
-    std::fputs("usage: modlevels FILE [--channels 1,3,...] [--samples 02,0C,...]\n", stderr);
+    std::fputs("usage: modlevels FILE [--channels 1,3,...] [--samples 02,0C,...] [--each-second]\n",
+               stderr);
     return 2;
 }
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
 {
     const char* name = nullptr;
     modlevels::Keep keep = modlevels::KeepAll();
+    bool each_second = false;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         const bool has_value = index + 1 < argc;
@@ -117,6 +119,8 @@ int main(int argc, char** argv)
             if (!ReadList(argv[++index], 16, music::kMaxSamples, 0, keep.samples)) {
                 return Usage();
             }
+        } else if (argument == "--each-second") {
+            each_second = true;
         } else if (name == nullptr && argument[0] != '-') {
             name = argv[index];
         } else {
@@ -206,6 +210,10 @@ int main(int argc, char** argv)
                     order.power.RightDb(), order.power.PeakDb());
     }
     for (std::size_t index = 0; index < seconds.size(); ++index) {
+        if (each_second) {
+            std::printf("second %3zu %7.1f %6.1f %6.1f %6.1f\n", index, seconds[index].LevelDb(),
+                        seconds[index].LeftDb(), seconds[index].RightDb(), seconds[index].PeakDb());
+        }
         if (index * kSecondFrames >= loop_frame) {
             loop_seconds.push_back(seconds[index]);
         }
