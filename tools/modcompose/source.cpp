@@ -505,8 +505,8 @@ private:
         return true;
     }
 
-    // NAME = PART + PART ... [transpose=N] [delay=N] [instrument=II]: the parts one after
-    // another, then moved as the options say. Rows given below it replace the result's.
+    // NAME = PART + PART ... [transpose=N] [delay=N] [instrument=II] [volume=N]: the parts one
+    // after another, then moved as the options say. Rows given below it replace the result's.
     bool DerivedTrack(const std::vector<Token>& tokens, Track& track)
     {
         track.length = 0;
@@ -538,6 +538,7 @@ private:
         int transpose = 0;
         int delay = 0;
         int instrument = 0;
+        int volume = -1;
         for (; i < tokens.size(); ++i) {
             const std::string_view text = tokens[i].text;
             const std::size_t eq = text.find('=');
@@ -565,8 +566,15 @@ private:
                     return false;
                 }
                 instrument = *number;
+            } else if (key == "volume") {
+                number = ParseInt(value, 10);
+                if (!number || *number < 0 || *number > 64) {
+                    return Fail("volume takes 0 to 64");
+                }
+                volume = *number;
             } else {
-                return Fail(Quote(text) + " is not + PART, transpose=N, delay=N or instrument=II");
+                return Fail(Quote(text) +
+                            " is not + PART, transpose=N, delay=N, instrument=II or volume=N");
             }
         }
         // Rows pushed past the end by the delay fall off it, as they would off a tracker's page.
@@ -583,6 +591,14 @@ private:
             }
             if (instrument != 0 && cell.instrument != 0) {
                 cell.instrument = instrument;
+            }
+            // A note that names its instrument starts at the instrument's volume: the C command
+            // is the only way to play it at another. A cell has room for one effect, so a note
+            // that brings its own (a cut, an arpeggio, its own volume) keeps it.
+            if (volume >= 0 && cell.note >= 0 && cell.instrument != 0 && cell.effect == 0 &&
+                cell.param == 0) {
+                cell.effect = 0xC;
+                cell.param = volume;
             }
             moved.rows[static_cast<std::size_t>(row + delay)] = cell;
         }
