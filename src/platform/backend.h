@@ -50,6 +50,25 @@ public:
     virtual void Finish(const Display& display, int exit_code) = 0;
 };
 
+// A backend for the screens alone, as the preview and the tests drive them: frames pass at once,
+// no sound is played, and nothing is left to close. What a key wait does is each one's own.
+class ScreensOnlyBackend : public Backend {
+public:
+    std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(keys);
+        return std::nullopt;
+    }
+    void StartSound(ModulePlayer& player) override { static_cast<void>(player); }
+    void StopSound() override {}
+    void Finish(const Display& display, int exit_code) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(exit_code);
+    }
+};
+
 // Makes `backend` the one the platform layer uses from now on, for the rest of the run. Called by
 // StartPlatform with the backend the command line asks for, and by tests with one of their own.
 void InstallBackend(std::unique_ptr<Backend> backend);

@@ -72,21 +72,13 @@ long ResidentKilobytes()
     return resident * 4;
 }
 
-class SoakBackend final : public platform::Backend {
+class SoakBackend final : public platform::ScreensOnlyBackend {
 public:
     bool on_menu = true;
     bool done = false;
     int keys = 0;
     int failures = 0;
     long resident_early_kb = 0;
-
-    std::optional<int> WaitFrame(const platform::Display& display,
-                                 platform::KeyBuffer& keys_buffer) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(keys_buffer);
-        return std::nullopt;
-    }
 
     std::optional<int> WaitForKeys(const platform::Display& display,
                                    platform::KeyBuffer& buffer) override
@@ -103,14 +95,6 @@ public:
         }
         buffer.Push(key);
         return std::nullopt;
-    }
-
-    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
-    void StopSound() override {}
-    void Finish(const platform::Display& display, int exit_code) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(exit_code);
     }
 
 private:

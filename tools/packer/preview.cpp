@@ -42,20 +42,11 @@ std::vector<std::string> Titles()
     return titles;
 }
 
-class PreviewBackend final : public platform::Backend {
+class PreviewBackend final : public platform::ScreensOnlyBackend {
 public:
     PreviewBackend(std::filesystem::path out, std::string issue_name)
         : out_(std::move(out)), issue_name_(std::move(issue_name))
     {
-    }
-
-    // Frames pass at once, as in a headless run.
-    std::optional<int> WaitFrame(const platform::Display& display,
-                                 platform::KeyBuffer& keys) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(keys);
-        return std::nullopt;
     }
 
     // Shoots the screen the reader waits on, and presses the key to the next one. After the
@@ -100,15 +91,6 @@ public:
 
     // 0 once every picture and the contact sheet are written, else 1.
     int Complete() { return !failed_ && WriteContactSheet() ? 0 : kFailure; }
-
-    // The preview plays no music: the reader's screens never start it.
-    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
-    void StopSound() override {}
-    void Finish(const platform::Display& display, int exit_code) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(exit_code);
-    }
 
 private:
     bool WriteContactSheet() const
