@@ -126,12 +126,13 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     }
     SDL_SetWindowMinimumSize(sdl_window, kSmallestWindow.width, kSmallestWindow.height);
     std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale));
-    if (options.fullscreen) {
-        window->ToggleFullscreen();
-    }
     if (!window->CreateRenderer()) {
         error = SDL_GetError();
         return nullptr;
+    }
+    // After the renderer, which may make the window anew for OpenGL where it was put first.
+    if (options.fullscreen) {
+        window->ToggleFullscreen();
     }
     return window;
 }
