@@ -99,7 +99,7 @@ TEST(FilteredPainter, KeepsEveryColumnOfTheModeVisible)
         std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width * fit.height), 0);
         platform::sdl::FilteredPainter painter;
         painter.Paint(image, colours, fit, reinterpret_cast<std::uint8_t*>(out.data()),
-                      fit.width * 4);
+                      fit.width * 4, true);
         for (int v = 0; v < fit.height; ++v) {
             int brightest = 0;
             int light = 0;
@@ -115,6 +115,39 @@ TEST(FilteredPainter, KeepsEveryColumnOfTheModeVisible)
             // 1.5 output columns of full white, give or take the rounding of each.
             EXPECT_NEAR(light, 255 * 12 / 8, 3) << "line at column " << line << ", row " << v;
         }
+    }
+}
+
+// A fade changes only the colours: painted again with new colours over the same indices, the
+// picture is the one a fresh painter makes of them, at each of the window's kinds of ratio.
+TEST(FilteredPainter, PaintsAFadeStepAsAFreshPaintOfTheSameIndices)
+{
+    constexpr int kWidth = 16;
+    constexpr int kHeight = 12;
+    platform::IndexImage image{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight)};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        image.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / kWidth) % 16);
+    }
+    std::array<std::uint32_t, 16> before{};
+    std::array<std::uint32_t, 16> after{};
+    for (std::size_t c = 0; c < 16; ++c) {
+        before[c] = 0xFF000000u | static_cast<std::uint32_t>(c * 0x0F0D0B);
+        after[c] = 0xFF000000u | static_cast<std::uint32_t>((15 - c) * 0x0B0F0D);
+    }
+    for (const platform::PictureFit fit : {platform::PictureFit{0, 0, 20, 15, 2, 2, false},
+                                           platform::PictureFit{0, 0, 12, 9, 1, 1, false},
+                                           platform::PictureFit{0, 0, 6, 5, 1, 1, false}}) {
+        const auto size = static_cast<std::size_t>(fit.width * fit.height);
+        std::vector<std::uint32_t> faded(size);
+        std::vector<std::uint32_t> fresh(size);
+        platform::sdl::FilteredPainter painter;
+        painter.Paint(image, before, fit, reinterpret_cast<std::uint8_t*>(faded.data()),
+                      fit.width * 4, true);
+        painter.Paint(image, after, fit, reinterpret_cast<std::uint8_t*>(faded.data()),
+                      fit.width * 4, false);
+        platform::sdl::FilteredPainter().Paint(
+            image, after, fit, reinterpret_cast<std::uint8_t*>(fresh.data()), fit.width * 4, true);
+        EXPECT_EQ(faded, fresh) << fit.width << "x" << fit.height;
     }
 }
 

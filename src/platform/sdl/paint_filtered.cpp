@@ -22,6 +22,13 @@ public:
         red_blue_ += (pixel & kRedBlue) * weight;
         green_ += (pixel & kGreen) * weight;
     }
+    static std::uint32_t Two(std::uint32_t a, std::uint32_t b, std::uint32_t weight_b)
+    {
+        Mix mix;
+        mix.Add(a, kWhole - weight_b);
+        mix.Add(b, weight_b);
+        return mix.Pixel();
+    }
     std::uint32_t Pixel() const
     {
         // Rounded to the nearest level.
@@ -80,7 +87,8 @@ AxisTaps AreaTaps(int mode_pixels, int prescale, int shown)
 }
 
 void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint32_t, 16>& colours,
-                            const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes)
+                            const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+                            bool new_image)
 {
     if (fit.width <= 0 || fit.height <= 0 || image.width <= 0 || image.height <= 0) {
         return;
@@ -93,6 +101,14 @@ void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint3
         down_ = AreaTaps(mode.height, fit.prescale_y, fit.height);
         row_in_slot_.assign(down_.widest + 1, -1);
         rows_.resize(row_in_slot_.size() * static_cast<std::size_t>(fit.width));
+        new_image = true;
+    }
+    const bool by_mixes = across_.widest <= 2;
+    if (by_mixes && new_image) {
+        FindMixes(image);
+    }
+    if (by_mixes) {
+        MixColours(colours);
     }
     // The colours may have changed since the last paint: no kept row holds.
     std::fill(row_in_slot_.begin(), row_in_slot_.end(), -1);
@@ -102,24 +118,79 @@ void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint3
         const AxisTaps::Tap* tap = down_.taps.data() + down_.first[static_cast<std::size_t>(v)];
         const AxisTaps::Tap* last =
             down_.taps.data() + down_.first[static_cast<std::size_t>(v) + 1];
-        if (last - tap == 1) {
-            std::memcpy(out, FilteredRow(image, colours, tap->index), width * sizeof *out);
+        const std::ptrdiff_t count = last - tap;
+        if (by_mixes && count <= 2) {
+            const std::uint16_t* first = mixes_.data() + tap[0].index * width;
+            if (count == 1) {
+                for (std::size_t u = 0; u < width; ++u) {
+                    out[u] = mixed_colours_[first[u]];
+                }
+                continue;
+            }
+            const std::uint16_t* second = mixes_.data() + tap[1].index * width;
+            const std::uint32_t weight = tap[1].weight;
+            for (std::size_t u = 0; u < width; ++u) {
+                // Most of a picture is areas of one colour, where the rows agree.
+                const std::uint32_t above = mixed_colours_[first[u]];
+                out[u] = first[u] == second[u]
+                             ? above
+                             : Mix::Two(above, mixed_colours_[second[u]], weight) | kOpaque;
+            }
             continue;
         }
         // The window's smallest size keeps an output row to at most this many of the mode's.
         std::array<const std::uint32_t*, kMostRows> rows{};
         std::array<std::uint32_t, kMostRows> weights{};
-        std::size_t count = 0;
-        for (; tap != last && count < rows.size(); ++tap, ++count) {
-            rows[count] = FilteredRow(image, colours, tap->index);
-            weights[count] = tap->weight;
+        std::size_t taken = 0;
+        for (; tap != last && taken < rows.size(); ++tap, ++taken) {
+            rows[taken] = FilteredRow(image, colours, tap->index);
+            weights[taken] = tap->weight;
         }
         for (std::size_t u = 0; u < width; ++u) {
             Mix mix;
-            for (std::size_t k = 0; k < count; ++k) {
+            for (std::size_t k = 0; k < taken; ++k) {
                 mix.Add(rows[k][u], weights[k]);
             }
             out[u] = mix.Pixel() | kOpaque;
+        }
+    }
+}
+
+void FilteredPainter::FindMixes(const IndexImage& image)
+{
+    const auto width = static_cast<std::size_t>(fit_.width);
+    mixes_.resize(static_cast<std::size_t>(image.height) * width);
+    std::vector<bool> used(kWhole, false);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        std::uint16_t* out = mixes_.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t u = 0; u < width; ++u) {
+            const AxisTaps::Tap* tap = across_.taps.data() + across_.first[u];
+            const bool two = across_.first[u + 1] - across_.first[u] == 2;
+            // One tap is the pair of an index with itself, at any weight.
+            const unsigned a = in[tap[0].index] & kIndexMask;
+            const unsigned b = two ? in[tap[1].index] & kIndexMask : a;
+            const unsigned weight = two ? tap[1].weight : 0;
+            used[weight] = true;
+            out[u] = static_cast<std::uint16_t>(weight << 8 | a << 4 | b);
+        }
+    }
+    weights_used_.clear();
+    for (unsigned weight = 0; weight < kWhole; ++weight) {
+        if (used[weight]) {
+            weights_used_.push_back(static_cast<std::uint8_t>(weight));
+        }
+    }
+}
+
+void FilteredPainter::MixColours(const std::array<std::uint32_t, 16>& colours)
+{
+    mixed_colours_.resize(kWhole * kWhole);
+    for (const std::uint8_t weight : weights_used_) {
+        std::uint32_t* mixed = mixed_colours_.data() + static_cast<std::size_t>(weight) * kWhole;
+        for (std::size_t pair = 0; pair < kWhole; ++pair) {
+            mixed[pair] =
+                Mix::Two(colours[pair >> 4], colours[pair & kIndexMask], weight) | kOpaque;
         }
     }
 }
