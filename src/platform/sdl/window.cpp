@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kTitle = "VOR 3: Ombrelune";
 // Both modes are shown at 4:3, so the window is a multiple of the graphics mode in both.
 constexpr PixelSize kGraphicsScreen{kScreenWidth, kScreenHeight};
-// Small enough for any corner of a screen; an output row then averages at most four of the
+// Small enough for any corner of a screen; an output row then averages at most five of the
 // mode's rows, as the filtered painter allows.
 constexpr PixelSize kSmallestWindow{160, 120};
 
@@ -158,9 +158,9 @@ bool Window::CreateRenderer()
     // and trying one first would hold the prompt back for most of a tenth of a second.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = chosen || HasGpuDevice()
-                    ? SDL_CreateRenderer(window_, -1, vsync | SDL_RENDERER_TARGETTEXTURE)
-                    : nullptr;
+    // Target textures are not asked for: a renderer without them still filters the picture
+    // into the rectangle, only more softly.
+    renderer_ = chosen || HasGpuDevice() ? SDL_CreateRenderer(window_, -1, vsync) : nullptr;
     if (!chosen && (renderer_ == nullptr || RastersOnProcessor(renderer_))) {
         if (renderer_ != nullptr) {
             SDL_DestroyRenderer(renderer_);
