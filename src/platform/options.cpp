@@ -19,7 +19,8 @@ constexpr std::string_view kHelp =
     "read from the current folder; mag(1) says where the one that comes with mag lives.\n"
     "\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
-    "      --scale N         show the screen N times its size (default: the largest that fits)\n"
+    "      --scale N         open the window N times 640x480 (default: the largest that fits)\n"
+    "      --integer-scale   scale by whole factors only, with black bars around\n"
     "      --nosound         no sound device: the card is silent\n"
     "      --headless        no window and no sound device; frames pass at once\n"
     "      --keys \"TOKENS\"   keys to press in a headless run, e.g. \"4 Down Enter @300:Esc\"\n"
@@ -31,7 +32,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Keys: on the menu the cursor keys move, Enter opens, Esc ends; in an article Left and\n"
     "Right turn pages, Up and Down open the neighbouring article, Esc returns to the menu.\n"
-    "Alt+Enter or F11 toggle fullscreen; F12 saves a screenshot into the current folder.\n"
+    "Alt+Enter or F11 toggle fullscreen; F12 saves a screenshot into the\n"
+    "pictures folder, in mag/.\n"
     "\n"
     "Without a display, use --headless; without a sound device mag runs silent.\n"
     "\n"
@@ -102,6 +104,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         bool ok = true;
         if (name == "--fullscreen") {
             ok = flag(options.fullscreen);
+        } else if (name == "--integer-scale") {
+            ok = flag(options.integer_scale);
         } else if (name == "--nosound") {
             ok = flag(options.nosound);
         } else if (name == "--headless") {

@@ -22,9 +22,10 @@ TEST(CommandLine, ReadsTheOptionsOfBothBackends)
     EXPECT_FALSE(options->shots[1].frame);
     EXPECT_EQ(options->audio_out_path, "m.wav");
 
-    const auto window = ParseCommandLine({"--fullscreen", "--scale", "3"});
+    const auto window = ParseCommandLine({"--fullscreen", "--scale", "3", "--integer-scale"});
     ASSERT_TRUE(std::holds_alternative<platform::Options>(window));
     EXPECT_EQ(std::get<platform::Options>(window).scale, 3);
+    EXPECT_TRUE(std::get<platform::Options>(window).integer_scale);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine)
