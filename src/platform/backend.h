@@ -48,6 +48,11 @@ public:
     // The run ends with `exit_code` and the display as it stands: last screenshots, files
     // closed, and after a start-up failure (code 1) the message kept on screen until a key.
     virtual void Finish(const Display& display, int exit_code) = 0;
+
+    // Asked after Finish: false when an output of the backend's (a trace, a screenshot, the WAV
+    // file) could not be written, which was said on standard error as it happened; the run
+    // then ends with exit code 4.
+    [[nodiscard]] virtual bool OutputsWritten() const { return true; }
 };
 
 // Makes `backend` the one the platform layer uses from now on, for the rest of the run. Called by

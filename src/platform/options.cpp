@@ -1,7 +1,11 @@
 #include "platform/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -63,6 +67,36 @@ std::optional<ShotRequest> ParseShot(std::string_view value)
         }
     }
     return shot;
+}
+
+// Two outputs of one path would write one file of both: the path given twice, if one is. Paths
+// are compared as the file system resolves them, so that ./t, t and a link to t are one.
+std::optional<std::string> OutputPathGivenTwice(const Options& options)
+{
+    std::vector<std::string> paths;
+    for (const std::string* path : {&options.trace_path, &options.audio_out_path}) {
+        if (!path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    for (const ShotRequest& shot : options.shots) {
+        paths.push_back(shot.path);
+    }
+    std::vector<std::filesystem::path> resolved;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(path, error).lexically_normal();
+        std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
+        if (error) {
+            full = absolute;
+        }
+        if (std::find(resolved.begin(), resolved.end(), full) != resolved.end()) {
+            return path;
+        }
+        resolved.push_back(std::move(full));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -138,6 +172,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     if (wants_headless_output && !options.headless) {
         return Refusal{"mag: --keys, --trace, --shot and --audio-out need --headless"};
+    }
+    if (const auto twice = OutputPathGivenTwice(options)) {
+        return Refusal{"mag: two outputs are given the same file: " + *twice};
     }
     return options;
 }

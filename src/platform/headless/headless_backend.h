@@ -14,10 +14,11 @@
 
 namespace platform {
 
-// Nothing, with the one-line reason in `error`, when the script or an output file is refused.
-// The trace reports `master_volume` frame by frame.
+// Nothing, with the one-line reason in `error` and the run's exit code in `exit_code`, when the
+// script is refused (2) or an output file cannot be made (4). The trace reports
+// `master_volume` frame by frame.
 std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options,
                                              const std::atomic<std::uint16_t>& master_volume,
-                                             std::string& error);
+                                             std::string& error, int& exit_code);
 
 }  // namespace platform
