@@ -5,7 +5,7 @@
 // takes the keys that came meanwhile into the buffer. A key wait sleeps on the event queue. Keys
 // are physical keys, mapped to PC scan codes; Alt+Enter, F11 and F12 belong to the port and never
 // reach the reader. Closing the window and the signals that SDL turns into a quit event (Ctrl+C,
-// SIGTERM) end the run at once: the wait that sees them says so.
+// SIGTERM, and SIGHUP by way of SIGTERM) end the run at once: the wait that sees them says so.
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -22,6 +22,7 @@
 
 #include "platform/frame_clock.h"
 #include "platform/screenshot.h"
+#include "platform/sdl/hang_up.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/scan_code_map.h"
 #include "platform/sdl/sound_device.h"
@@ -263,6 +264,7 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
             return refuse(SDL_GetError());
         }
     }
+    sdl::EndRunOnHangUp();
     // With no display to be found SDL falls back to a driver that shows nothing, and the
     // reader would wait for keys nobody can press.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
