@@ -55,27 +55,11 @@ public:
 
     std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override
     {
-        EndFrame(display);
-        if (!outputs_written_) {
-            frame_ended_ = true;
-            return kCannotWrite;
-        }
-        RenderAudio(frame_ + 1);
-        if (!outputs_written_) {
-            return kCannotWrite;
-        }
-        ++frame_;
-        frame_keys_.clear();
-        while (!keys_.empty() && keys_.front().frame && *keys_.front().frame <= frame_) {
-            keys.Push(keys_.front().scan_code);
-            keys_.pop_front();
-        }
-        return std::nullopt;
+        return PassFrame(display, keys);
     }
 
     std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override
     {
-        static_cast<void>(display);
         if (!outputs_written_) {
             return kCannotWrite;
         }
@@ -85,6 +69,16 @@ public:
                          frame_);
             constexpr int kNoKeysLeft = 3;
             return kNoKeysLeft;
+        }
+        // A key due at a later frame: the frames until then pass as a monitor's do while the
+        // reader waits, and the key is pressed at the start of its frame.
+        if (keys_.front().frame && *keys_.front().frame > frame_) {
+            while (keys.Empty()) {
+                if (const std::optional<int> end = PassFrame(display, keys)) {
+                    return end;
+                }
+            }
+            return std::nullopt;
         }
         keys.Push(keys_.front().scan_code);
         keys_.pop_front();
@@ -127,6 +121,27 @@ public:
     bool OutputsWritten() const override { return outputs_written_; }
 
 private:
+    // The frame now running ends and the next begins, with the keys due at its start.
+    std::optional<int> PassFrame(const Display& display, KeyBuffer& keys)
+    {
+        EndFrame(display);
+        if (!outputs_written_) {
+            frame_ended_ = true;
+            return kCannotWrite;
+        }
+        RenderAudio(frame_ + 1);
+        if (!outputs_written_) {
+            return kCannotWrite;
+        }
+        ++frame_;
+        frame_keys_.clear();
+        while (!keys_.empty() && keys_.front().frame && *keys_.front().frame <= frame_) {
+            keys.Push(keys_.front().scan_code);
+            keys_.pop_front();
+        }
+        return std::nullopt;
+    }
+
     // The frame now running ends: its trace line and screenshots show the display as it stands.
     void EndFrame(const Display& display)
     {
