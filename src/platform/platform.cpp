@@ -41,12 +41,13 @@ Machine& TheMachine()
 constexpr int kCannotWrite = 4;
 
 // Flushes standard output: false, once said on standard error, when it or an earlier write to
-// it failed.
+// it failed. errno is that of the write just made, if it failed, when the flush has none.
 bool StandardOutputWritten(int& stdout_error)
 {
+    const int write_error = errno;
     errno = 0;
     if ((std::fflush(stdout) != 0 || std::ferror(stdout) != 0) && stdout_error == 0) {
-        stdout_error = errno != 0 ? errno : EIO;
+        stdout_error = errno != 0 ? errno : (write_error != 0 ? write_error : EIO);
         std::fprintf(stderr, "mag: cannot write standard output: %s\n",
                      std::strerror(stdout_error));
     }
@@ -64,6 +65,7 @@ bool StandardOutputWritten(int& stdout_error)
     if (machine.module_loaded) {
         FreeModule();
     }
+    errno = 0;
     const bool printed = StandardOutputWritten(machine.stdout_error);
     machine.backend->Finish(machine.display, exit_code);
     const bool written = machine.backend->OutputsWritten();
@@ -78,6 +80,7 @@ std::optional<int> StartPlatform(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const CommandLine command_line = ParseCommandLine(arguments);
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
+        errno = 0;
         std::fputs(print->text.c_str(), stdout);
         int stdout_error = 0;
         return StandardOutputWritten(stdout_error) ? 0 : kCannotWrite;
@@ -160,6 +163,7 @@ void Print(std::string_view text)
 {
     Machine& machine = TheMachine();
     machine.console.Write(text);
+    errno = 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
     // A failure is said once, here, and ends the run with code 4 when it ends.
     static_cast<void>(StandardOutputWritten(machine.stdout_error));

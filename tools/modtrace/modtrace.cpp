@@ -53,15 +53,16 @@ bool ReadCount(const char* text, long& count)
     return true;
 }
 
-// Standard output took every line: otherwise says why, and gives the exit code for it.
-int OutputStatus()
+// Standard output took every line: otherwise says why, with `first_error` (the errno of the
+// write that failed first, 0 when none was seen failing), and gives the exit code for it.
+int OutputStatus(int first_error)
 {
     errno = 0;
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return 0;
     }
-    std::fprintf(stderr, "modtrace: cannot write standard output: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    const int error = first_error != 0 ? first_error : (errno != 0 ? errno : EIO);
+    std::fprintf(stderr, "modtrace: cannot write standard output: %s\n", std::strerror(error));
     constexpr int kCannotWrite = 4;
     return kCannotWrite;
 }
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
                 module.channels, module.sample_count, module.song_length, module.restart);
     std::printf("# TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL (per channel)\n");
     const std::uint16_t master = music::LoadedMasterVolume(module.channels);
+    int first_error = std::ferror(stdout) != 0 ? errno : 0;
     double seconds = 0;
     for (long tick = 0; ticks < 0 || tick < ticks; ++tick) {
         engine.Step(master);
@@ -109,10 +111,12 @@ int main(int argc, char** argv)
             break;
         }
         seconds += 2.5 / engine.Song().TickTempo();
+        errno = 0;
         PrintTick(engine.Song().View());
         if (std::ferror(stdout) != 0) {
+            first_error = errno;
             break;
         }
     }
-    return OutputStatus();
+    return OutputStatus(first_error);
 }
