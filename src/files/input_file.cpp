@@ -26,7 +26,7 @@ InputFile Failure(InputError error, std::string reason)
 InputFile ReadOpen(int fd, std::size_t limit_bytes, std::size_t size_hint)
 {
     InputFile read;
-    read.bytes.reserve(std::min(size_hint, limit_bytes));
+    read.bytes.reserve(std::min(size_hint, limit_bytes + 1));
     std::vector<std::uint8_t> chunk(kReadChunkBytes);
     while (read.bytes.size() <= limit_bytes) {
         const std::size_t want = std::min(chunk.size(), limit_bytes + 1 - read.bytes.size());
