@@ -116,7 +116,8 @@ void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
     }
     const auto parsed = modcompose::ParseSource(*source);
     if (!parsed.song) {
-        diagnostics.Error("music/lantern.txt", parsed.error.line, 0, parsed.error.message);
+        diagnostics.Error("music/lantern.txt", parsed.error.line, parsed.error.column,
+                          parsed.error.message);
     }
 }
 
