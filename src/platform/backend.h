@@ -7,7 +7,7 @@
 //
 // A backend never calls up into the platform layer: what it needs is handed to it when it is
 // made (the volume word) or with each call (the display, the key buffer, the player), and a
-// wait that sees the run end (the window closed, Ctrl+C or SIGTERM, the scripted keys run out)
+// wait that sees the run end (the window closed, Ctrl+C, SIGTERM or SIGHUP, the keys run out)
 // says so in what it returns; the platform layer then ends the run.
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // reader/ and screen/ never know which one runs.
 //
 // Calls that wait (WaitRetrace, WaitKey) may end the program instead of returning: the window
-// was closed, Ctrl+C or SIGTERM arrived, or a headless run ran out of scripted keys. The
+// was closed, Ctrl+C, SIGTERM or SIGHUP arrived, or a headless run ran out of scripted keys. The
 // program then stops its music, frees the module and exits at once, without the end sequence.
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,28 @@ namespace platform {
 namespace {
 
 constexpr int kCannotWrite = 4;
+constexpr int kStopped = 0;
+
+// Ctrl+C, SIGTERM and SIGHUP end a headless run as they end a window's: at the next frame or key
+// wait, cleanly, with its outputs closed whole and exit code 0.
+std::atomic<bool> stop_requested{false};
+
+extern "C" void RequestStop(int signal_number)
+{
+    static_cast<void>(signal_number);
+    stop_requested.store(true);
+}
+
+void StopOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
 
 // Samples of 48 kHz output in the first `frames` frames: 48,000 * 800 * 525 / 25,175,000 per
 // frame, that is 806,400 / 1,007, counted exactly so that the music keeps step with the frames.
@@ -62,6 +85,9 @@ public:
     {
         if (!outputs_written_) {
             return kCannotWrite;
+        }
+        if (stop_requested.load()) {
+            return kStopped;
         }
         if (keys_.empty()) {
             std::fprintf(stderr,
@@ -124,6 +150,9 @@ private:
     // The frame now running ends and the next begins, with the keys due at its start.
     std::optional<int> PassFrame(const Display& display, KeyBuffer& keys)
     {
+        if (stop_requested.load()) {
+            return kStopped;
+        }
         EndFrame(display);
         if (!outputs_written_) {
             frame_ended_ = true;
@@ -267,6 +296,7 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options,
         exit_code = kCannotWrite;
         return nullptr;
     }
+    StopOnSignals();
     return backend;
 }
 

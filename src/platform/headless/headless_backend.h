@@ -2,7 +2,8 @@
 
 // The headless backend: no window and no sound device. The frame clock advances at once, keys
 // come from a script (--keys), and the run is seen through a trace of every frame (--trace),
-// screenshots (--shot) and the music as a WAV file (--audio-out).
+// screenshots (--shot) and the music as a WAV file (--audio-out). Ctrl+C, SIGTERM and SIGHUP end
+// the run at its next wait, cleanly and with exit code 0.
 
 #include <atomic>
 #include <cstdint>
