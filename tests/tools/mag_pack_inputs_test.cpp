@@ -1,6 +1,7 @@
 // mag-pack under bad input, as an attacker or an unlucky editor gives it: files that are no
 // regular files, files far too large, damaged lines by the thousand, bytes a terminal acts on,
-// and a module the reader would refuse. Every case is said, and nothing hangs or aborts.
+// and a module the reader would refuse; and outputs that cannot be written. Every case is said,
+// and nothing hangs or aborts.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -209,6 +210,20 @@ TEST(MagPackInputs, TakesTheGreekLettersTheCodePageDraws)
     Append(folder / kArticle, "\xce\xb1 \xce\xb2 \xce\xa3 \xc3\x9f\n");
     const auto run = RunMagPack(folder, {"check", "."});
     EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+TEST(MagPackOutputs, ThatCannotBeWrittenAreSaidWithCodeFour)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full to write to";
+    }
+    const auto folder = SampleIssueCopy("outputs-full");
+    const auto help = testing_support::RunProgram(MAG_PACK_BINARY, folder, {"--help"}, "/dev/full");
+    EXPECT_EQ(help.exit_code, 4);
+    EXPECT_EQ(help.err, "mag-pack: cannot write standard output: No space left on device\n");
+    const auto build = RunMagPack(folder, {"build", ".", "-o", "/dev/full"});
+    EXPECT_EQ(build.exit_code, 4);
+    EXPECT_EQ(build.err, "mag-pack: cannot write /dev/full: No space left on device\n");
 }
 
 }  // namespace
