@@ -1,7 +1,11 @@
 #include "platform/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -23,7 +27,7 @@ constexpr std::string_view kHelp =
     "      --integer-scale   scale by whole factors only, with black bars around\n"
     "      --nosound         no sound device: the card is silent\n"
     "      --headless        no window and no sound device; frames pass at once\n"
-    "      --keys \"TOKENS\"   keys to press in a headless run, e.g. \"4 Down Enter @300:Esc\"\n"
+    "      --keys \"TOKENS\"   keys to press headless, e.g. \"4 Down Enter @300:Esc Esc\"\n"
     "      --trace FILE      one JSON line per frame of a headless run\n"
     "      --shot N:FILE     PNG of frame N, or --shot exit:FILE of the last screen; repeatable\n"
     "      --audio-out FILE  the music of a headless run as a WAV file, 16-bit stereo 48 kHz\n"
@@ -38,7 +42,8 @@ constexpr std::string_view kHelp =
     "Without a display, use --headless; without a sound device mag runs silent.\n"
     "\n"
     "Exit status: 0 after the end, 1 when the module cannot be loaded or no window opens,\n"
-    "2 for a bad option, 3 when a headless run waits for a key and none is left.\n";
+    "2 for a bad option, 3 when a headless run waits for a key and none is left, 4 when an\n"
+    "output (--trace, --shot, --audio-out, standard output) could not be written.\n";
 
 std::optional<std::int64_t> ParseCount(std::string_view text)
 {
@@ -65,6 +70,36 @@ std::optional<ShotRequest> ParseShot(std::string_view value)
         }
     }
     return shot;
+}
+
+// Two outputs of one path would write one file of both: the path given twice, if one is. Paths
+// are compared as the file system resolves them, so that ./t, t and a link to t are one.
+std::optional<std::string> OutputPathGivenTwice(const Options& options)
+{
+    std::vector<std::string> paths;
+    for (const std::string* path : {&options.trace_path, &options.audio_out_path}) {
+        if (!path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    for (const ShotRequest& shot : options.shots) {
+        paths.push_back(shot.path);
+    }
+    std::vector<std::filesystem::path> resolved;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(path, error).lexically_normal();
+        std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
+        if (error) {
+            full = absolute;
+        }
+        if (std::find(resolved.begin(), resolved.end(), full) != resolved.end()) {
+            return path;
+        }
+        resolved.push_back(std::move(full));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -142,6 +177,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     if (wants_headless_output && !options.headless) {
         return Refusal{"mag: --keys, --trace, --shot and --audio-out need --headless"};
+    }
+    if (const auto twice = OutputPathGivenTwice(options)) {
+        return Refusal{"mag: two outputs are given the same file: " + *twice};
     }
     return options;
 }

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// False, with the reason in `error`, when the file cannot be written.
+// False, with "PATH: REASON" in `error`, when the file cannot be written whole.
 bool WriteScreenshot(const Display& display, const std::string& path, std::string& error);
 
 }  // namespace platform

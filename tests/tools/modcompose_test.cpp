@@ -187,9 +187,26 @@ TEST(ModComposeTest, ABadSourceNamesItsLineAndFault)
         const modcompose::ComposeResult result = modcompose::Compose(c.source);
         EXPECT_TRUE(result.module.empty()) << c.source;
         const std::string text = modcompose::Describe(result.error, "bad.txt");
-        EXPECT_THAT(text, StartsWith("bad.txt:" + std::to_string(c.line) + ": error: "))
-            << c.source;
+        EXPECT_THAT(text, StartsWith("bad.txt:" + std::to_string(c.line) + ":")) << c.source;
         EXPECT_THAT(text, HasSubstr(c.message)) << c.source;
+    }
+}
+
+// The column is that of the word the message quotes, else of the statement's first word.
+TEST(ModComposeTest, AnErrorNamesTheColumnOfItsWord)
+{
+    const struct {
+        std::string source;
+        const char* begins;
+    } kCases[] = {
+        {"title \"x\"\nbogus 1\n", "bad.txt:2:1: error: 'bogus'"},
+        {"track t\n    00 H-2 .. ...\n", "bad.txt:2:8: error: 'H-2'"},
+        {"title \"x\n", "bad.txt:1:7: error: a name in quotes has no closing quote"},
+    };
+    for (const auto& c : kCases) {
+        const modcompose::ComposeResult result = modcompose::Compose(c.source);
+        EXPECT_THAT(modcompose::Describe(result.error, "bad.txt"), StartsWith(c.begins))
+            << c.source;
     }
 }
 

@@ -130,12 +130,12 @@ int main(int argc, char** argv)
     if (name == nullptr) {
         return Usage();
     }
-    const auto file = music::ReadModuleFile(name);
-    if (!file) {
-        std::fprintf(stderr, "modlevels: cannot open %s\n", name);
+    const music::ModuleFile file = music::ReadModuleFile(name);
+    if (file.result != music::LoadResult::Ok) {
+        std::fprintf(stderr, "modlevels: cannot read %s: %s\n", name, file.reason.c_str());
         return 1;
     }
-    const auto kept = modlevels::KeepOnly(*file, keep);
+    const auto kept = modlevels::KeepOnly(file.bytes, keep);
     music::Engine engine;
     const music::LoadResult result = kept ? engine.Load(*kept) : music::LoadResult::Damaged;
     if (result != music::LoadResult::Ok) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "modcompose/source.h"
+#include "music/engine.h"
+#include "music/module.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
 #include "painter/background.h"
@@ -11,6 +13,13 @@
 
 namespace packer {
 namespace {
+
+// Anything of that name, a dangling link too; a folder that cannot be looked into has nothing.
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 void AppendBytes(std::string& out, const std::string& name, std::span<const std::uint8_t> bytes)
 {
@@ -33,7 +42,7 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
 {
     std::vector<std::string> own;
     for (const char* extension : {".pcx", ".png"}) {
-        if (std::filesystem::exists(folder / (stem + extension))) {
+        if (Exists(folder / (stem + extension))) {
             own.push_back(stem + extension);
         }
     }
@@ -54,23 +63,60 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
                                                             : painter::PaintEndPicture());
 }
 
-// The music is the composer's to make, but a folder is only sound when it can be made: from a
-// module of the folder's own, or from a source that reads.
-void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
+// What the reader says of a module it refuses, and why.
+struct LoadRefusal {
+    music::LoadResult result;
+    const char* reason;
+};
+constexpr LoadRefusal kLoadRefusals[] = {
+    {music::LoadResult::Damaged,
+     "the reader cannot load it: it is shorter than its header and the patterns it declares, or "
+     "its song length is outside 1 to 128"},
+    {music::LoadResult::CardFull,
+     "the reader cannot load it: its samples do not fit the sound card's 1 MiB"},
+};
+
+// A folder's own module is loaded as the reader loads it, so that one the reader would refuse
+// at start is found here.
+void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
 {
-    if (std::filesystem::exists(folder / "LANTERN.MOD")) {
+    const music::ModuleFile file = music::ReadModuleFile(path.c_str());
+    if (file.result != music::LoadResult::Ok) {
+        diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
         return;
     }
-    const auto source = ReadWholeFile(folder / "music/lantern.txt");
+    music::Engine engine;
+    const music::LoadResult result = engine.Load(file.bytes);
+    for (const LoadRefusal& refusal : kLoadRefusals) {
+        if (refusal.result == result) {
+            diagnostics.Error("LANTERN.MOD", 0, 0, refusal.reason);
+            return;
+        }
+    }
+    if (result != music::LoadResult::Ok) {
+        diagnostics.Error(
+            "LANTERN.MOD", 0, 0,
+            "the reader cannot load it (code " + std::to_string(static_cast<int>(result)) + ")");
+    }
+}
+
+// The music is the composer's to make, but a folder is only sound when it can be made: from a
+// module of the folder's own that the reader loads, or from a source that reads.
+void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
+{
+    if (Exists(folder / "LANTERN.MOD")) {
+        CheckModule(folder / "LANTERN.MOD", diagnostics);
+        return;
+    }
+    const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
+                                      FileKind::Text, diagnostics);
     if (!source) {
-        diagnostics.Error("music/lantern.txt", 0, 0,
-                          "cannot read the file, the music's source (is it missing? a folder may "
-                          "bring LANTERN.MOD instead)");
         return;
     }
     const auto parsed = modcompose::ParseSource(*source);
     if (!parsed.song) {
-        diagnostics.Error("music/lantern.txt", parsed.error.line, 0, parsed.error.message);
+        diagnostics.Error("music/lantern.txt", parsed.error.line, parsed.error.column,
+                          parsed.error.message);
     }
 }
 

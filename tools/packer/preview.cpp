@@ -1,11 +1,11 @@
 #include "packer/preview.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "files/output_file.h"
 #include "issue/issue.h"
 #include "packer/contact_sheet.h"
 #include "platform/backend.h"
@@ -20,7 +20,8 @@
 namespace packer {
 namespace {
 
-constexpr int kFailure = 1;
+// A picture or the contact sheet could not be written.
+constexpr int kCannotWrite = 4;
 
 std::string PageFileName(int article, int page)
 {
@@ -90,16 +91,15 @@ public:
     }
 
     // 0 once every picture and the contact sheet are written, else 1.
-    int Complete() { return !failed_ && WriteContactSheet() ? 0 : kFailure; }
+    int Complete() { return !failed_ && WriteContactSheet() ? 0 : kCannotWrite; }
 
 private:
     bool WriteContactSheet() const
     {
-        const auto path = out_ / "index.html";
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << ContactSheet(issue_name_, Titles(), pictures_);
-        if (!file.flush()) {
-            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", path.c_str());
+        files::OutputFile file;
+        if (!file.Open((out_ / "index.html").string()) ||
+            !file.Write(ContactSheet(issue_name_, Titles(), pictures_)) || !file.Close()) {
+            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", file.Error().c_str());
             return false;
         }
         return true;

@@ -6,9 +6,9 @@
 // are physical keys, mapped to PC scan codes; a held key repeats as the PC's BIOS repeats it,
 // made here from key down and key up (the host's own repeats are ignored). Alt+Enter, F11 and
 // F12 belong to the port and never reach the reader. Closing the window and the signals that
-// SDL turns into a quit event (Ctrl+C, SIGTERM) end the run at once: the wait that sees them
-// says so. The run's end, after the farewell or a start-up failure, keeps the window and its
-// text screen until a key, a click or closing it.
+// SDL turns into a quit event (Ctrl+C, SIGTERM, and SIGHUP by way of SIGTERM) end the run at
+// once: the wait that sees them says so. The run's end, after the farewell or a start-up
+// failure, keeps the window and its text screen until a key, a click or closing it.
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -28,6 +28,7 @@
 #include "platform/key_repeat.h"
 #include "platform/screenshot.h"
 #include "platform/screenshot_folder.h"
+#include "platform/sdl/hang_up.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/scan_code_map.h"
 #include "platform/sdl/sound_device.h"
@@ -344,6 +345,7 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
             return refuse(SDL_GetError());
         }
     }
+    sdl::EndRunOnHangUp();
     // With no display to be found SDL falls back to a driver that shows nothing, and the
     // reader would wait for keys nobody can press.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
