@@ -90,6 +90,11 @@ private:
         std::uint8_t sample_offset = 0;
         std::uint8_t loop_row = 0;
         std::uint8_t loop_count = 0;
+        // EFx: its speed, its count towards the next byte, and the byte it inverted last (the
+        // loop's start before the first).
+        std::uint8_t invert_speed = 0;
+        std::uint8_t invert_count = 0;
+        std::uint32_t inverted_address = 0;
     };
 
     void PlayRow();
@@ -113,6 +118,7 @@ private:
     void Arpeggio(Channel& channel);
     void SampleOffset(Channel& channel);
     void Retrigger(Channel& channel);
+    void InvertLoop(Channel& channel);
     static void Trigger(Channel& channel);
 
     void WriteVoices(std::uint16_t master_volume);
