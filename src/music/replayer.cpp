@@ -177,6 +177,13 @@ void Replayer::PlayCell(Channel& channel, std::uint16_t note, std::uint16_t comm
     if (channel.note == 0 && channel.command == 0) {
         channel.voice_period = channel.period;
     }
+    // A note whose EDx lay at or past its row's speed never starts, but the voice takes its
+    // period on the next row's first tick, whatever that row's command, unless the row brings
+    // a note of its own: so the tracker plays it (its recording in NoteDelay-NextRow.mod).
+    if (channel.delay_waiting && NotePeriod(note) == 0) {
+        channel.voice_period = channel.period;
+    }
+    channel.delay_waiting = false;
     channel.note = note;
     channel.command = command;
     // The cell's high nibble gives sample numbers up to 255; past 31 there is no sample.
@@ -232,6 +239,7 @@ void Replayer::StartNote(Channel& channel)
     channel.period = PeriodRow(channel.finetune)[note];
     const bool delayed =
         EffectOf(channel.command) == kExtended && ExtendedOf(channel.command) == kNoteDelay;
+    channel.delay_waiting = delayed;
     if (!delayed) {
         if ((channel.wave_control & 0x04) == 0) {
             channel.vibrato_position = 0;
@@ -419,6 +427,7 @@ void Replayer::ExtendedEffects(Channel& channel)
         case kNoteDelay:
             if (counter_ == x && NotePeriod(channel.note) != 0) {
                 Trigger(channel);
+                channel.delay_waiting = false;
             }
             break;
         case kPatternDelay:

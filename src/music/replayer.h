@@ -77,6 +77,8 @@ private:
         bool trigger = false;
         std::uint32_t trigger_start = 0;
         std::uint16_t trigger_length_words = 0;
+        // The row's note waits for its EDx, which may not come before the row is over.
+        bool delay_waiting = false;
         // Effect memories.
         std::uint16_t wanted_period = 0;
         std::uint8_t porta_speed = 0;
