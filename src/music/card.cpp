@@ -319,8 +319,9 @@ void Card::Mix(std::span<std::int16_t> interleaved)
         }
     }
     const auto sides = static_cast<std::size_t>(frames);
-    dc_blocker_.Process(std::span(left_).first(sides), std::span(right_).first(sides));
-    limiter_.Process(std::span(left_).first(sides), std::span(right_).first(sides));
+    const float peak =
+        dc_blocker_.Process(std::span(left_).first(sides), std::span(right_).first(sides));
+    limiter_.Process(std::span(left_).first(sides), std::span(right_).first(sides), peak);
     ToOutputSamples(std::span(left_).first(sides), std::span(right_).first(sides),
                     interleaved.first(2 * sides));
 }

@@ -24,24 +24,18 @@ void Limiter::Reset()
     limited_frames_ = 0;
 }
 
-void Limiter::Process(std::span<float> left, std::span<float> right)
+void Limiter::Process(std::span<float> left, std::span<float> right, float peak)
 {
-    if (reduction_ == 0) {
+    if (reduction_ == 0 && peak <= kThreshold) {
         // Most of the time nothing reaches the threshold and the run is left as it is.
-        float peak = 0;
-        for (std::size_t frame = 0; frame < left.size(); ++frame) {
-            peak = std::max({peak, std::fabs(left[frame]), std::fabs(right[frame])});
-        }
-        if (peak <= kThreshold) {
-            return;
-        }
+        return;
     }
     float reduction = reduction_;
     for (std::size_t frame = 0; frame < left.size(); ++frame) {
         reduction = reduction < kLeastReduction ? 0.0f : reduction * kKeptReduction;
-        const float peak = std::max(std::fabs(left[frame]), std::fabs(right[frame]));
-        if (peak * (1 - reduction) > kThreshold) {
-            reduction = 1 - kThreshold / peak;
+        const float loudest = std::max(std::fabs(left[frame]), std::fabs(right[frame]));
+        if (loudest * (1 - reduction) > kThreshold) {
+            reduction = 1 - kThreshold / loudest;
         }
         if (reduction > 0) {
             const float gain = 1 - reduction;

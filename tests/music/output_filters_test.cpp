@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "music/dc_blocker.h"
@@ -24,15 +26,28 @@ std::vector<float> Sine(double hz, double amplitude, int frames)
     return samples;
 }
 
-// The filter runs over the sound in runs of the mixer's length, as the card calls it.
-template <typename Stage>
-void InRuns(Stage& stage, std::vector<float>& left, std::vector<float>& right)
+// The stages run over the sound in runs of the mixer's length, as the card calls them.
+constexpr std::size_t kRun = 1024;
+
+void InRuns(music::DcBlocker& blocker, std::vector<float>& left, std::vector<float>& right)
 {
-    constexpr std::size_t kRun = 1024;
     for (std::size_t start = 0; start < left.size(); start += kRun) {
         const std::size_t frames = std::min(kRun, left.size() - start);
-        stage.Process(std::span(left).subspan(start, frames),
-                      std::span(right).subspan(start, frames));
+        blocker.Process(std::span(left).subspan(start, frames),
+                        std::span(right).subspan(start, frames));
+    }
+}
+
+void InRuns(music::Limiter& limiter, std::vector<float>& left, std::vector<float>& right)
+{
+    for (std::size_t start = 0; start < left.size(); start += kRun) {
+        const std::size_t frames = std::min(kRun, left.size() - start);
+        float peak = 0;
+        for (std::size_t frame = start; frame < start + frames; ++frame) {
+            peak = std::max({peak, std::fabs(left[frame]), std::fabs(right[frame])});
+        }
+        limiter.Process(std::span(left).subspan(start, frames),
+                        std::span(right).subspan(start, frames), peak);
     }
 }
 
@@ -53,7 +68,7 @@ TEST(DcBlocker, PassesWhatIsHeardAndTakesOutWhatStandsStill)
         double low;
         double high;
     } cases[] = {
-        {0, 0, 1e-6},          // an offset is gone
+        {0, 0, 1e-4},          // an offset is gone, but for what float sums round off
         {1, 0.15, 0.25},       // well below the cut-off
         {5, 0.68, 0.73},       // the cut-off: -3 dB
         {40, 0.99, 1.001},     // the lowest bass passes
@@ -71,6 +86,35 @@ TEST(DcBlocker, PassesWhatIsHeardAndTakesOutWhatStandsStill)
         EXPECT_GE(level, test.low);
         EXPECT_LE(level, test.high);
         EXPECT_EQ(Peak(right, 0), 0) << "each side has its own";
+    }
+}
+
+TEST(DcBlocker, GroupsOfEightGiveWhatFramesOneByOneGiveAndTheLoudestSample)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> side(-40'000.0f, 40'000.0f);
+    music::DcBlocker grouped;
+    music::DcBlocker one_by_one;
+    // Runs of every length up to 19 one after another, each carrying the state of the last.
+    for (std::size_t frames = 0; frames <= 19; ++frames) {
+        SCOPED_TRACE(frames);
+        std::vector<float> left(frames);
+        std::vector<float> right(frames);
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            left[frame] = side(random) + 5'000;
+            right[frame] = side(random) - 5'000;
+        }
+        std::vector<float> left_too = left;
+        std::vector<float> right_too = right;
+        const float peak = grouped.Process(left, right);
+        EXPECT_EQ(peak, one_by_one.ProcessFrameByFrame(left_too, right_too));
+        EXPECT_EQ(left, left_too);
+        EXPECT_EQ(right, right_too);
+        float loudest = 0;
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            loudest = std::max({loudest, std::fabs(left[frame]), std::fabs(right[frame])});
+        }
+        EXPECT_EQ(peak, loudest);
     }
 }
 
