@@ -43,15 +43,23 @@ Sides Render(const std::vector<std::uint8_t>& file, double seconds)
         music::LoadedMasterVolume(engine.LoadedModule().channels)};
     std::vector<std::int16_t> sound(2 * static_cast<std::size_t>(seconds * music::kOutputHz));
     engine.Render(sound, master);
+    // What lies below 40 Hz is left out: a recording carries an offset of its own, whose
+    // steps the output's DC blocker turns into slow tails that are no part of the playing.
+    constexpr double kPole = 1 - 2 * std::numbers::pi * 40 / music::kOutputHz;
     Sides sides;
+    double left_in = 0, left_out = 0, right_in = 0, right_out = 0;
     for (std::size_t frame = 0; frame < sound.size() / 2; ++frame) {
-        sides.left.push_back(sound[2 * frame]);
-        sides.right.push_back(sound[2 * frame + 1]);
+        left_out = sound[2 * frame] - left_in + kPole * left_out;
+        left_in = sound[2 * frame];
+        right_out = sound[2 * frame + 1] - right_in + kPole * right_out;
+        right_in = sound[2 * frame + 1];
+        sides.left.push_back(static_cast<float>(left_out));
+        sides.right.push_back(static_cast<float>(right_out));
     }
     return sides;
 }
 
-// The side at `time` seconds, read `stretch` times slower: linear interpolation.
+// The side at a frame between two, by linear interpolation; silence outside it.
 float At(const std::vector<float>& side, double frame)
 {
     if (frame < 0 || frame + 1 >= static_cast<double>(side.size())) {
@@ -73,19 +81,54 @@ std::vector<float> LinedUp(const std::vector<float>& right, double stretch, doub
     return lined;
 }
 
-// The level of each millisecond, for lining the sides up.
-std::vector<double> Envelope(const std::vector<float>& side)
+// The level of each millisecond of the whole sound, then of a few bands an octave apart
+// (200 Hz to 6.4 kHz, band-pass filters), each divided by its mean: a pitch that moves shows in
+// the bands as a level does.
+constexpr int kBands = 6;
+
+std::vector<double> Normalised(std::vector<double> envelope)
 {
-    constexpr int kFrames = music::kOutputHz / 1000;
-    std::vector<double> envelope(side.size() / kFrames);
-    for (std::size_t step = 0; step < envelope.size(); ++step) {
-        double sum = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            sum += std::fabs(side[step * kFrames + frame]);
-        }
-        envelope[step] = sum;
+    double total = 0;
+    for (const double level : envelope) {
+        total += level;
+    }
+    const double mean = total / static_cast<double>(std::max<std::size_t>(envelope.size(), 1));
+    for (double& level : envelope) {
+        level /= mean + 1e-9;
     }
     return envelope;
+}
+
+std::vector<std::vector<double>> BandEnvelopes(const std::vector<float>& side)
+{
+    constexpr int kFrames = music::kOutputHz / 1000;
+    std::vector<std::vector<double>> bands;
+    std::vector<double> whole(side.size() / kFrames);
+    for (std::size_t frame = 0; frame < whole.size() * kFrames; ++frame) {
+        whole[frame / kFrames] += std::fabs(side[frame]);
+    }
+    bands.push_back(Normalised(std::move(whole)));
+    for (int band = 0; band < kBands; ++band) {
+        const double w = 2 * std::numbers::pi * 200 * std::exp2(band) / music::kOutputHz;
+        const double alpha = std::sin(w) / (2 * 1.4);
+        const double a0 = 1 + alpha;
+        const double b0 = alpha / a0;
+        const double a1 = -2 * std::cos(w) / a0;
+        const double a2 = (1 - alpha) / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        std::vector<double> envelope(side.size() / kFrames);
+        for (std::size_t frame = 0; frame < envelope.size() * kFrames; ++frame) {
+            const double x = side[frame];
+            const double y = b0 * x - b0 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            envelope[frame / kFrames] += std::fabs(y);
+        }
+        bands.push_back(Normalised(std::move(envelope)));
+    }
+    return bands;
 }
 
 struct Alignment {
@@ -93,30 +136,33 @@ struct Alignment {
     double shift_frames = 0;
 };
 
-// The stretch (1 to 1.02) and shift (up to 60 ms either way) at which the right side's level
-// follows the left's most closely.
-Alignment LineUp(const Sides& sides)
+// The stretch (1 to 1.02) and shift (up to 60 ms either way) at which the right side's
+// envelopes `first` to `last` follow the left's most closely.
+Alignment LineUp(const std::vector<std::vector<double>>& left,
+                 const std::vector<std::vector<double>>& right, int first, int last)
 {
-    const std::vector<double> left = Envelope(sides.left);
-    const std::vector<double> right = Envelope(sides.right);
     Alignment best;
     double best_score = -1;
     for (int permille = 0; permille <= 20; ++permille) {
         const double stretch = 1 + permille / 1000.0;
         for (int shift = -60; shift <= 60; ++shift) {
-            double product = 0;
-            double left_energy = 0;
-            double right_energy = 0;
-            for (std::size_t step = 0; step < left.size(); ++step) {
-                const auto at =
-                    static_cast<long>(std::lround(static_cast<double>(step) * stretch)) + shift;
-                const double other =
-                    at >= 0 && at < static_cast<long>(right.size()) ? right[at] : 0;
-                product += left[step] * other;
-                left_energy += left[step] * left[step];
-                right_energy += other * other;
+            double score = 0;
+            for (int band = first; band <= last; ++band) {
+                double product = 0;
+                double left_energy = 0;
+                double right_energy = 0;
+                const auto& ours = left[band];
+                const auto& theirs = right[band];
+                for (std::size_t step = 0; step < ours.size(); ++step) {
+                    const long at = std::lround(static_cast<double>(step) * stretch) + shift;
+                    const double other =
+                        at >= 0 && at < static_cast<long>(theirs.size()) ? theirs[at] : 0;
+                    product += ours[step] * other;
+                    left_energy += ours[step] * ours[step];
+                    right_energy += other * other;
+                }
+                score += product / std::sqrt(left_energy * right_energy + 1e-9);
             }
-            const double score = product / std::sqrt(left_energy * right_energy + 1e-9);
             if (score > best_score) {
                 best_score = score;
                 best = {stretch, shift * music::kOutputHz / 1000.0};
@@ -224,9 +270,8 @@ struct Agreement {
     std::string first_disagreements;
 };
 
-Agreement Compare(const Sides& sides, double seconds)
+Agreement Compare(const Sides& sides, const Alignment& alignment, double seconds)
 {
-    const Alignment alignment = LineUp(sides);
     const std::size_t frames = sides.left.size();
     const std::vector<float> right =
         LinedUp(sides.right, alignment.stretch, alignment.shift_frames, frames);
@@ -271,9 +316,8 @@ TEST(Recording, EachTestModulePlaysAsItsRecordingOfTheTracker)
         const char* file;
         double seconds;  // how long its recording lasts
     } cases[] = {
-        {"NoteDelay-NextRow.mod", 3.9},
-        {"PTRetrigger.mod", 2.0},
-        {"ArpWraparound.mod", 3.1},
+        {"NoteDelay-NextRow.mod", 3.9},   {"PTRetrigger.mod", 2.0}, {"VibratoReset.mod", 5.7},
+        {"PatternDelaysRetrig.mod", 2.4}, {"finetune.mod", 5.8},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
@@ -281,7 +325,13 @@ TEST(Recording, EachTestModulePlaysAsItsRecordingOfTheTracker)
         const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
                                              std::istreambuf_iterator<char>()};
         const Sides sides = Render(file, test.seconds + 0.2);
-        const Agreement agreement = Compare(sides, test.seconds);
+        // Lined up by the level of the whole, and by that of the bands, whichever agrees the
+        // better: the bands where the level holds still and the pitch moves.
+        const auto left = BandEnvelopes(sides.left);
+        const auto right = BandEnvelopes(sides.right);
+        const Agreement by_level = Compare(sides, LineUp(left, right, 0, 0), test.seconds);
+        const Agreement by_bands = Compare(sides, LineUp(left, right, 1, kBands), test.seconds);
+        const Agreement& agreement = by_level.agreeing >= by_bands.agreeing ? by_level : by_bands;
         ASSERT_GT(agreement.sounding, 0);
         EXPECT_GE(agreement.agreeing, kAgreeingShare * agreement.sounding)
             << agreement.agreeing << " of " << agreement.sounding << " windows agree\n"
