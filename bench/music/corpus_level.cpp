@@ -8,9 +8,9 @@
 //   mag_corpus_level --song FILE       the whole song once through (our player): RMS, peak,
 //                                      integrated loudness (LUFS, ITU-R BS.1770), limiter share
 //   mag_corpus_level --wav FILE.wav    the same figures of a 16-bit stereo WAV file
-//   mag_corpus_level --highs FILE FROM TO
-//                                      the energy above 4 kHz between FROM and TO seconds, of
-//                                      both players, against their whole level there
+//   mag_corpus_level --highs FILE FROM TO [HZ]
+//                                      the energy above HZ (4 kHz by default) between FROM and
+//                                      TO seconds, of both players, against their whole level
 
 #include <xmp.h>
 
@@ -218,13 +218,13 @@ double Lufs(std::span<const std::int16_t> interleaved)
     return loudness(gated_mean(relative_gate));
 }
 
-// Energy above 4 kHz (a fourth-order Butterworth high-pass) of the two sides' sum, and the
+// Energy above `hz` (a fourth-order Butterworth high-pass) of the two sides' sum, and the
 // whole energy, between the frames given: in dBFS.
 std::pair<double, double> Highs(std::span<const std::int16_t> interleaved, std::size_t from,
-                                std::size_t to)
+                                std::size_t to, double hz)
 {
-    const auto section = [](double q) {
-        const double w = 2 * std::numbers::pi * 4000 / music::kOutputHz;
+    const auto section = [hz](double q) {
+        const double w = 2 * std::numbers::pi * hz / music::kOutputHz;
         const double alpha = std::sin(w) / (2 * q);
         const double a0 = 1 + alpha;
         const double c = std::cos(w);
@@ -319,7 +319,7 @@ int Usage()
 {
     std::fputs(
         "usage: mag_corpus_level [FOLDER] | --song FILE | --wav FILE.wav | "
-        "--highs FILE FROM TO\n",
+        "--highs FILE FROM TO [HZ]\n",
         stderr);
     return 2;
 }
@@ -348,10 +348,11 @@ int main(int argc, char** argv)
         PrintFigures(interleaved);
         return 0;
     }
-    if (argc == 5 && std::strcmp(argv[1], "--highs") == 0) {
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--highs") == 0) {
         const auto bytes = ReadBytes(argv[2]);
         const double from = std::atof(argv[3]);
         const double to = std::atof(argv[4]);
+        const double hz = argc == 6 ? std::atof(argv[5]) : 4000;
         const auto first = static_cast<std::size_t>(from * music::kOutputHz);
         const auto last = static_cast<std::size_t>(to * music::kOutputHz);
         const Render ours = RenderOurs(bytes, to + 0.1);
@@ -359,12 +360,12 @@ int main(int argc, char** argv)
         if (!ours.ok || !theirs.ok) {
             return 1;
         }
-        const auto [our_highs, our_whole] = Highs(ours.interleaved, first, last);
-        const auto [their_highs, their_whole] = Highs(theirs.interleaved, first, last);
+        const auto [our_highs, our_whole] = Highs(ours.interleaved, first, last, hz);
+        const auto [their_highs, their_whole] = Highs(theirs.interleaved, first, last, hz);
         std::printf(
-            "%.2f-%.2f s above 4 kHz: ours %.1f dBFS (whole %.1f), libxmp %.1f dBFS "
+            "%.2f-%.2f s above %.0f Hz: ours %.1f dBFS (whole %.1f), libxmp %.1f dBFS "
             "(whole %.1f); highs against the whole: ours %.1f dB, libxmp %.1f dB\n",
-            from, to, our_highs, our_whole, their_highs, their_whole, our_highs - our_whole,
+            from, to, hz, our_highs, our_whole, their_highs, their_whole, our_highs - our_whole,
             their_highs - their_whole);
         return 0;
     }
