@@ -24,7 +24,9 @@ namespace music_test {
 namespace {
 
 constexpr int kWindowFrames = music::kOutputHz / 100;
-constexpr double kSoundingRms = 100;  // about -50 dBFS
+// A window sounds where either side comes within 24 dB of the recording's loudest window:
+// the recordings are 8-bit samples, which hold little more than their own noise below that.
+constexpr double kSoundingRange = 16;
 constexpr double kLevelDecibels = 3;
 constexpr double kPitchCents = 30;
 constexpr double kAgreeingShare = 0.98;
@@ -138,31 +140,53 @@ struct Alignment {
 
 // The stretch (1 to 1.02) and shift (up to 60 ms either way) at which the right side's
 // envelopes `first` to `last` follow the left's most closely.
+// How closely the right side's envelopes `first` to `last`, stretched and shifted (in
+// milliseconds), follow the left's: the sum of their correlations.
+double Likeness(const std::vector<std::vector<double>>& left,
+                const std::vector<std::vector<double>>& right, int first, int last, double stretch,
+                int shift)
+{
+    double score = 0;
+    for (int band = first; band <= last; ++band) {
+        double product = 0;
+        double left_energy = 0;
+        double right_energy = 0;
+        const auto& ours = left[band];
+        const auto& theirs = right[band];
+        for (std::size_t step = 0; step < ours.size(); ++step) {
+            const long at = std::lround(static_cast<double>(step) * stretch) + shift;
+            const double other = at >= 0 && at < static_cast<long>(theirs.size()) ? theirs[at] : 0;
+            product += ours[step] * other;
+            left_energy += ours[step] * ours[step];
+            right_energy += other * other;
+        }
+        score += product / std::sqrt(left_energy * right_energy + 1e-9);
+    }
+    return score;
+}
+
+// The stretch (1 to 1.02) and shift (up to 60 ms either way) at which the right side's
+// envelopes `first` to `last` follow the left's most closely: every 4 ms first, then each
+// millisecond around the best.
 Alignment LineUp(const std::vector<std::vector<double>>& left,
                  const std::vector<std::vector<double>>& right, int first, int last)
 {
+    constexpr int kCoarse = 4;
     Alignment best;
     double best_score = -1;
     for (int permille = 0; permille <= 20; ++permille) {
         const double stretch = 1 + permille / 1000.0;
-        for (int shift = -60; shift <= 60; ++shift) {
-            double score = 0;
-            for (int band = first; band <= last; ++band) {
-                double product = 0;
-                double left_energy = 0;
-                double right_energy = 0;
-                const auto& ours = left[band];
-                const auto& theirs = right[band];
-                for (std::size_t step = 0; step < ours.size(); ++step) {
-                    const long at = std::lround(static_cast<double>(step) * stretch) + shift;
-                    const double other =
-                        at >= 0 && at < static_cast<long>(theirs.size()) ? theirs[at] : 0;
-                    product += ours[step] * other;
-                    left_energy += ours[step] * ours[step];
-                    right_energy += other * other;
-                }
-                score += product / std::sqrt(left_energy * right_energy + 1e-9);
+        int coarse = 0;
+        double coarse_score = -1;
+        for (int shift = -60; shift <= 60; shift += kCoarse) {
+            const double score = Likeness(left, right, first, last, stretch, shift);
+            if (score > coarse_score) {
+                coarse_score = score;
+                coarse = shift;
             }
+        }
+        for (int shift = coarse - kCoarse + 1; shift < coarse + kCoarse; ++shift) {
+            const double score = Likeness(left, right, first, last, stretch, shift);
             if (score > best_score) {
                 best_score = score;
                 best = {stretch, shift * music::kOutputHz / 1000.0};
@@ -278,11 +302,15 @@ Agreement Compare(const Sides& sides, const Alignment& alignment, double seconds
     Agreement agreement;
     int reported = 0;
     const auto windows = static_cast<std::size_t>(seconds * 100);
+    double loudest = 0;
+    for (std::size_t window = 0; window < windows; ++window) {
+        loudest = std::max(loudest, Rms(right, window * kWindowFrames, kWindowFrames));
+    }
     for (std::size_t window = 0; window < windows; ++window) {
         const std::size_t from = window * kWindowFrames;
         const double left_rms = Rms(sides.left, from, kWindowFrames);
         const double right_rms = Rms(right, from, kWindowFrames);
-        if (left_rms < kSoundingRms && right_rms < kSoundingRms) {
+        if (std::max(left_rms, right_rms) < loudest / kSoundingRange) {
             continue;
         }
         ++agreement.sounding;
@@ -316,8 +344,8 @@ TEST(Recording, EachTestModulePlaysAsItsRecordingOfTheTracker)
         const char* file;
         double seconds;  // how long its recording lasts
     } cases[] = {
-        {"NoteDelay-NextRow.mod", 3.9},   {"PTRetrigger.mod", 2.0}, {"VibratoReset.mod", 5.7},
-        {"PatternDelaysRetrig.mod", 2.4}, {"finetune.mod", 5.8},
+        {"NoteDelay-NextRow.mod", 3.9}, {"PTRetrigger.mod", 2.0},         {"VibratoReset.mod", 5.7},
+        {"ArpWraparound.mod", 3.1},     {"PatternDelaysRetrig.mod", 2.4}, {"finetune.mod", 5.8},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
