@@ -149,7 +149,6 @@ int main(int argc, char** argv)
     std::vector<Order> orders;
     std::vector<modlevels::Power> seconds;
     modlevels::Power song;
-    modlevels::Power loop;
     modlevels::Power after_seam;
     std::vector<modlevels::Power> last_second(kSecondFrames / kChunkFrames);
     std::size_t loop_frame = 0;
