@@ -20,6 +20,7 @@
 
 #include "modlevels/keep_only.h"
 #include "modlevels/levels.h"
+#include "module_tool/named_module.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
 
@@ -130,16 +131,11 @@ int main(int argc, char** argv)
     if (name == nullptr) {
         return Usage();
     }
-    const music::ModuleFile file = music::ReadModuleFile(name);
-    if (file.result != music::LoadResult::Ok) {
-        std::fprintf(stderr, "modlevels: cannot read %s: %s\n", name, file.reason.c_str());
-        return 1;
-    }
-    const auto kept = modlevels::KeepOnly(file.bytes, keep);
     music::Engine engine;
-    const music::LoadResult result = kept ? engine.Load(*kept) : music::LoadResult::Damaged;
-    if (result != music::LoadResult::Ok) {
-        std::fprintf(stderr, "modlevels: %s refused, code %d\n", name, static_cast<int>(result));
+    const auto keep_only = [&keep](std::vector<std::uint8_t> bytes) {
+        return modlevels::KeepOnly(bytes, keep);
+    };
+    if (!module_tool::LoadNamedModule("modlevels", name, engine, keep_only)) {
         return 1;
     }
     const int channels = engine.LoadedModule().channels;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "module_tool/named_module.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
@@ -75,15 +76,8 @@ int main(int argc, char** argv)
     if (name == nullptr || output == nullptr || seconds < 0) {
         return Usage();
     }
-    const music::ModuleFile file = music::ReadModuleFile(name);
-    if (file.result != music::LoadResult::Ok) {
-        std::fprintf(stderr, "modrender: cannot read %s: %s\n", name, file.reason.c_str());
-        return 1;
-    }
     music::Engine engine;
-    const music::LoadResult result = engine.Load(file.bytes);
-    if (result != music::LoadResult::Ok) {
-        std::fprintf(stderr, "modrender: %s refused, code %d\n", name, static_cast<int>(result));
+    if (!module_tool::LoadNamedModule("modrender", name, engine)) {
         return 1;
     }
     engine.SetSeparation(static_cast<int>(separation + 0.5));

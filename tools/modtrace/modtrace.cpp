@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "module_tool/named_module.h"
 #include "music/engine.h"
 
 namespace {
@@ -87,15 +88,8 @@ int main(int argc, char** argv)
     if (name == nullptr) {
         return Usage();
     }
-    const music::ModuleFile file = music::ReadModuleFile(name);
-    if (file.result != music::LoadResult::Ok) {
-        std::fprintf(stderr, "modtrace: cannot read %s: %s\n", name, file.reason.c_str());
-        return 1;
-    }
     music::Engine engine;
-    const music::LoadResult result = engine.Load(file.bytes);
-    if (result != music::LoadResult::Ok) {
-        std::fprintf(stderr, "modtrace: %s refused, code %d\n", name, static_cast<int>(result));
+    if (!module_tool::LoadNamedModule("modtrace", name, engine)) {
         return 1;
     }
     const music::Module& module = engine.LoadedModule();
