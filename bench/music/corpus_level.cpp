@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "music/corpus.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
 
@@ -262,16 +263,7 @@ void PrintFigures(std::span<const std::int16_t> interleaved)
 
 int Corpus(const std::filesystem::path& folder)
 {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension == ".mod") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = music_test::CorpusModules(folder);
     // The difference is taken against libxmp's level without its DC, which ours has not.
     std::printf(
         "| module | channels | ours dBFS | libxmp dBFS | libxmp without DC | "

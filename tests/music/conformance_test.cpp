@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "music/conformance.h"
+#include "music/corpus.h"
 #include "music/engine.h"
 #include "music/module_builder.h"
 
@@ -282,16 +283,7 @@ TEST(Conformance, EveryCorpusModuleDiffersFromLibxmpOnlyAsExpected)
             EXPECT_TRUE(expectations.rules.count(rule)) << module << " names no rule " << rule;
         }
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension == ".mod") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = CorpusModules(folder);
     for (const auto& path : files) {
         const std::string name = path.filename().string();
         SCOPED_TRACE(name);
