@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/module_player.h"
+#include "platform/picture_fit.h"
 #include "platform/screenshot.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/frame_gate.h"
@@ -22,9 +23,11 @@
 namespace platform {
 namespace {
 
-// 2,048 frames are 43 ms at 48 kHz: WebAudio's main-thread callback needs that much to ride
-// out a busy frame of the page without a gap.
-constexpr int kSoundFrames = 2048;
+// The music is mixed on the page's thread, where the module player lives, and handed to the
+// audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Four blocks ahead, 85 ms, ride
+// out a busy frame of the page without a gap and keep the music close to the picture's fades.
+constexpr int kSoundBlockFrames = 1024;
+constexpr int kSoundBlocksAhead = 4;
 
 class WebBackend final : public Backend {
 public:
@@ -60,8 +63,8 @@ public:
 
     void StartSound(platform::ModulePlayer& player) override
     {
-        sound_buffer_.assign(static_cast<std::size_t>(kSoundFrames) * 2, 0);
-        mag_web_start_sound(&player, sound_buffer_.data(), kSoundFrames);
+        sound_buffer_.assign(static_cast<std::size_t>(kSoundBlockFrames) * 2, 0);
+        mag_web_start_sound(&player, sound_buffer_.data(), kSoundBlockFrames, kSoundBlocksAhead);
         sounding_ = true;
     }
 
@@ -80,6 +83,29 @@ public:
         mag_web_close(exit_code);
     }
 
+    // The page's free area is now `width` x `height` device pixels.
+    void Resize(int width, int height)
+    {
+        area_ = {width, height};
+        Place();
+    }
+
+    // The screen as mag-0001.png, mag-0002.png, ..., handed to the browser as a download.
+    void Shoot()
+    {
+        if (display_ == nullptr) {
+            return;
+        }
+        std::array<char, 32> name{};
+        std::snprintf(name.data(), name.size(), "mag-%04d.png", ++shots_);
+        std::string error;
+        if (!WriteScreenshot(*display_, name.data(), error)) {
+            std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
+            return;
+        }
+        mag_web_offer_file(name.data());
+    }
+
     int KeyDown(int modifiers)
     {
         const web::KeyDecision decision = web::DecideKey(
@@ -95,11 +121,6 @@ public:
                 return keep | web::kToReader;
             case web::KeyUse::Fullscreen:
                 return keep | web::kFullscreen;
-            case web::KeyUse::Screenshot:
-                if (display_ != nullptr) {
-                    Shoot(*display_);
-                }
-                return keep;
             case web::KeyUse::Nothing:
                 break;
         }
@@ -129,28 +150,34 @@ private:
 
     void Present(const Display& display)
     {
-        if (image_.Update(display)) {
-            mag_web_present(image_.Rgba(), image_.Width(), image_.Height());
-        }
-    }
-
-    // The screen as mag-0001.png, mag-0002.png, ..., handed to the browser as a download.
-    void Shoot(const Display& display)
-    {
-        std::array<char, 32> name{};
-        std::snprintf(name.data(), name.size(), "mag-%04d.png", ++shots_);
-        std::string error;
-        if (!WriteScreenshot(display, name.data(), error)) {
-            std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
+        if (!image_.Update(display)) {
             return;
         }
-        mag_web_offer_file(name.data());
+        const PixelSize mode{image_.Width(), image_.Height()};
+        if (mode != placed_mode_) {
+            placed_mode_ = mode;
+            Place();
+        }
+        mag_web_present(image_.Rgba(), image_.Width(), image_.Height());
+    }
+
+    // The canvas takes the shared rule's rectangle of the free area, in the mode's pixels
+    // repeated by its whole factors; the page filters that down to the rectangle.
+    void Place()
+    {
+        if (placed_mode_.width == 0 || area_.width <= 0 || area_.height <= 0) {
+            return;
+        }
+        const PictureFit fit = FitPicture(area_, placed_mode_, false);
+        mag_web_place(fit.x, fit.y, fit.width, fit.height, fit.prescale_x, fit.prescale_y);
     }
 
     const std::atomic<std::uint16_t>& master_volume_;
     std::array<char, 32> code_{};
     web::FrameGate gate_;
     web::CanvasImage image_;
+    PixelSize placed_mode_;
+    PixelSize area_;
     std::vector<std::int16_t> sound_buffer_;
     bool sounding_ = false;
     int shots_ = 0;
@@ -186,6 +213,16 @@ EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(platform::ModulePlayer* player,
                                                std::int16_t* interleaved, int frames)
 {
     player->Render(std::span(interleaved, static_cast<std::size_t>(frames) * 2));
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_resize(void* backend, int width, int height)
+{
+    static_cast<platform::WebBackend*>(backend)->Resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_screenshot(void* backend)
+{
+    static_cast<platform::WebBackend*>(backend)->Shoot();
 }
 
 EMSCRIPTEN_KEEPALIVE int mag_web_master_volume(void* backend)
