@@ -242,6 +242,7 @@
 
   addEventListener('error', (event) => Fail(`The reader stopped with an error (${event.message}). ` +
                                             'Reload the page to start again.'));
+  element('controls').hidden = false;
   Show('loading');
   Load();
 })();

@@ -138,6 +138,8 @@ describe('the page in Chromium', () => {
       assert.ok(Math.abs(mixed - clock * kSampleRate) <= kSoundAheadFrames + 2048,
                 `${mixed} frames mixed at ${clock} s`);
     }
+    const starved = await page.evaluate(() => Module.readerState.framesStarved);
+    assert.equal(starved, 0, 'frames of silence for want of mixed music');
     const rate = (later.mixed - start.mixed) / (later.clock - start.clock);
     assert.ok(Math.abs(rate - kSampleRate) < 0.1 * kSampleRate, `${rate} frames mixed a second`);
     assert.ok(Math.min(start.level, later.level) > kPlaying, `levels ${start.level}, ${later.level}`);
@@ -246,6 +248,8 @@ describe('the page in Chromium', () => {
     const fps = (samples[quiet].frames - samples[0].frames) * 1000 /
                 (samples[quiet].ms - samples[0].ms);
     console.log(`# frames a second while fading: ${fps.toFixed(2)}`);
+    const starved = await page.evaluate(() => Module.readerState.framesStarved);
+    assert.equal(starved, 0, 'frames of silence for want of mixed music');
     assert.ok(Math.abs(fps - 60) < 3, `${fps} frames a second`);
 
     await ExpectHeadlessScreen(0);

@@ -129,8 +129,8 @@ async function ScreenPixels(page) {
 }
 
 // The screen must take the largest 4:3 rectangle of the page's free area (the stage), centred,
-// drawn at whole factors of the mode at or above that size, with the page unscrolled; returns
-// the rectangle in CSS pixels and the part of the viewport's own 4:3 rectangle it takes.
+// drawn at the next whole factors of the mode at or above that size, with the page unscrolled;
+// returns the rectangle in CSS pixels and the part of the viewport's own 4:3 rectangle it takes.
 async function ExpectFilledFourByThree(page) {
   const got = await page.evaluate(() => {
     const stage = document.getElementById('stage').getBoundingClientRect();

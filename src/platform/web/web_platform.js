@@ -49,6 +49,7 @@ mergeInto(LibraryManager.library, {
       framesMixed: 0,
       exitCode: null,
       hiddenWaits: 0,
+      framesStarved: 0,
       soundLevel: () => 0,
     },
 
@@ -102,8 +103,8 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The screen's pixels repeated by the whole factors onto the canvas, which the page's
-    // style filters down to the rectangle.
+    // The screen's pixels repeated by the whole factors onto the canvas; the page's style
+    // filters that down to the rectangle on the compositor's side, off the reader's thread.
     draw: function() {
       const fit = MagPage.fit;
       const source = MagPage.source;
@@ -122,7 +123,7 @@ mergeInto(LibraryManager.library, {
 
     visibilityChanged: function() {
       const sound = MagPage.sound;
-      if (sound && sound.context.state !== 'closed') {
+      if (sound && sound.node && sound.context.state !== 'closed') {
         if (document.hidden) {
           sound.context.suspend();
         } else {
@@ -132,13 +133,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // The audio thread's side: it plays the blocks it is handed in order and says when one is
-    // played out, which is when the page mixes the next. An empty queue plays silence.
+    // played out, which is when the page mixes the next, and how many frames it has had to
+    // play as silence so far for want of a block.
     workletSource: `
       class MagSound extends AudioWorkletProcessor {
         constructor() {
           super();
           this.blocks = [];
           this.at = 0;
+          this.starved = 0;
+          this.played = false;
           this.port.onmessage = (event) => this.blocks.push(event.data);
         }
         process(inputs, outputs) {
@@ -156,9 +160,12 @@ mergeInto(LibraryManager.library, {
             if (2 * this.at === block.length) {
               this.blocks.shift();
               this.at = 0;
-              this.port.postMessage(0);
+              this.port.postMessage(this.starved);
             }
           }
+          // Before the first block the queue is filling, not starving.
+          if (this.played) this.starved += left.length - i;
+          this.played = this.played || i > 0;
           return true;
         }
       }
@@ -285,8 +292,10 @@ mergeInto(LibraryManager.library, {
       err('mag: no sound device (no WebAudio); playing in silence');
       return;
     }
+    // Made here, in the key handler, the context may play; it waits until the first blocks are
+    // queued, so that its clock and the mixed frames start together.
     const context = new AudioContextClass({sampleRate: 48000});
-    if (document.hidden) context.suspend();
+    context.suspend();
     const sound = {context: context, node: null, stopped: false};
     MagPage.sound = sound;
     MagPage.state.audioContext = context;
@@ -317,11 +326,13 @@ mergeInto(LibraryManager.library, {
       if (sound.stopped) return;
       sound.node = new AudioWorkletNode(context, 'mag-sound',
                                         {numberOfInputs: 0, outputChannelCount: [2]});
-      sound.node.port.onmessage = () => {
+      sound.node.port.onmessage = (event) => {
+        MagPage.state.framesStarved = event.data;
         if (!sound.stopped) mix();
       };
       for (let i = 0; i < blocksAhead; ++i) mix();
       sound.node.connect(analyser);
+      if (!document.hidden) context.resume();
     }, (error) => err(`mag: no sound (${error}); playing in silence`));
   },
 
