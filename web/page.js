@@ -209,6 +209,27 @@
   for (const button of document.querySelectorAll('#onscreen-keys button')) {
     button.addEventListener('click', () => Press(button.dataset.code));
   }
+  // A swipe across the picture with a finger or a pen is Right when it goes left and Left when
+  // it goes right: the next or the last page in an article, the neighbouring column on the
+  // menu, as those keys are. A tap on the picture does nothing, so nothing happens by chance,
+  // and at the prompt, which takes digits only, neither does a swipe.
+  const kSwipeCssPixels = 40;
+  let swipe = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    swipe = event.pointerType === 'mouse' ? null : {x: event.clientX, y: event.clientY,
+                                                    id: event.pointerId};
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    const start = swipe;
+    swipe = null;
+    if (!start || start.id !== event.pointerId || screen !== 'reading') return;
+    const dx = event.clientX - start.x;
+    const dy = event.clientY - start.y;
+    if (Math.abs(dx) >= kSwipeCssPixels && Math.abs(dx) > 2 * Math.abs(dy)) {
+      Press(dx < 0 ? 'ArrowRight' : 'ArrowLeft');
+    }
+  });
+  canvas.addEventListener('pointercancel', () => swipe = null);
   againButton.addEventListener('click', Start);
   element('fullscreen').addEventListener('click', ToggleFullscreen);
   element('screenshot').addEventListener('click', () => {

@@ -119,6 +119,22 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
     let context;
     let errors;
     const Tap = (name) => Then(page, () => page.getByRole('button', {name, exact: true}).tap());
+    // A finger across the middle of the picture, by `dx` CSS pixels, in ten moves.
+    const Swipe = (dx) => Then(page, async () => {
+      const box = await page.locator('#screen').boundingBox();
+      const x = box.x + box.width / 2 - dx / 2;
+      const y = box.y + box.height / 2;
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, at) => cdp.send('Input.dispatchTouchEvent',
+                                           {type, touchPoints: at ? [{x: at, y}] : []});
+      await touch('touchStart', x);
+      for (let step = 1; step <= 10; ++step) await touch('touchMove', x + dx * step / 10);
+      await touch('touchEnd', null);
+      await cdp.detach();
+      // A tap at once after a swipe is lost in the emulated touch screen: Chromium then sends no
+      // click at all. A person's next tap comes later.
+      await page.waitForTimeout(500);
+    });
 
     before(async () => {
       ({context, page, errors} = await Open(
@@ -128,7 +144,8 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
       if (context) await context.close();
     });
 
-    it('shows the on-screen keys, thumb-sized, and reads the issue through them', async () => {
+    it('shows the on-screen keys, thumb-sized, and reads the issue through them and swipes',
+       async () => {
       for (const name of ['1', '7']) {
         const box = await page.getByRole('button', {name, exact: true}).boundingBox();
         assert.ok(box.width >= 44 && box.height >= 44, `${name} is ${box.width}x${box.height}`);
@@ -149,12 +166,16 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
       await ExpectHeadless(page, '4 Down Down Enter');
       await Tap('Right');
       await ExpectHeadless(page, '4 Down Down Enter Right');
+      await Swipe(+120);
+      await ExpectHeadless(page, '4 Down Down Enter Right Left');
+      await Swipe(-120);
+      await ExpectHeadless(page, '4 Down Down Enter Right Left Right');
       await Tap('Esc');
-      await ExpectHeadless(page, '4 Down Down Enter Right Esc');
+      await ExpectHeadless(page, '4 Down Down Enter Right Left Right Esc');
       await Tap('Esc');
       await page.waitForFunction(() => Module.readerState.exitCode !== null, null,
                                  {timeout: 30000});
-      await ExpectHeadless(page, '4 Down Down Enter Right Esc Esc', 0);
+      await ExpectHeadless(page, '4 Down Down Enter Right Left Right Esc Esc', 0);
     });
 
     it('offers to read again, and that gives the prompt', async () => {

@@ -27,7 +27,7 @@ namespace {
 // audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Four blocks ahead, 85 ms, ride
 // out a busy frame of the page without a gap and keep the music close to the picture's fades.
 constexpr int kSoundBlockFrames = 1024;
-constexpr int kSoundBlocksAhead = 4;
+constexpr int kSoundBlocksAhead = 6;
 
 class WebBackend final : public Backend {
 public:
