@@ -19,8 +19,8 @@ install_missing_packages() {
 # What building the reader needs.
 MAG_BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev)
 # What the tests need besides: GoogleTest, the reference player, clang and libFuzzer for the
-# fuzz targets, clang-format for the format check.
-MAG_TEST_PACKAGES=(libgtest-dev libgmock-dev libxmp-dev clang libclang-rt-14-dev clang-format)
+# fuzz targets, clang-format for the format check, strace for the tests that fail reads and writes.
+MAG_TEST_PACKAGES=(libgtest-dev libgmock-dev libxmp-dev clang libclang-rt-14-dev clang-format strace)
 # What building the web page needs besides: Debian's emscripten.
 MAG_WEB_PACKAGES=(emscripten)
 

@@ -2,7 +2,7 @@
 // both with linear interpolation, on LANTERN.MOD (when the build has made it) and on a 4- and
 // an 8-channel module of the shared corpus. Each of our benchmarks also reports its CPU time
 // over each peer's (the least of a few runs of each, in the same process): the goal is at most
-// half of libxmp's.
+// 0.4 of libxmp's, the DC blocker and the limiter included.
 
 #include <benchmark/benchmark.h>
 #include <xmp.h>

@@ -4,6 +4,10 @@
 // pictures and the initial values of the six palettes. All of it is constant data, packed at
 // build time from the issue folder by the issue packer (tools/packer), which checks every limit
 // the reader relies on; nothing here is tested again at run time.
+//
+// The screens read the issue in use, which the program chooses once at start: the reader the
+// one packed into it (Packed, in the mag_issue_packed library that the build generates),
+// mag-pack's preview one that it read from a folder.
 
 #include <array>
 #include <cstdint>
@@ -26,16 +30,35 @@ struct MenuRecord {
 };
 
 // 16 entries of red, green and blue, 0 to 63 each.
-using PaletteValues = std::array<std::uint8_t, 48>;
+using Palette = std::array<std::uint8_t, 48>;
 
 struct Palettes {
-    PaletteValues work{};
-    PaletteValues menu{};
-    PaletteValues article{};
-    PaletteValues veil{};
-    PaletteValues black{};
-    PaletteValues end{};
+    Palette work{};
+    Palette menu{};
+    Palette article{};
+    Palette veil{};
+    Palette black{};
+    Palette end{};
 };
+
+// One issue's data, wherever it is kept; every pointer and span refers to data that lives for
+// the rest of the run.
+struct Issue {
+    const Palettes* palettes = nullptr;
+    const std::array<MenuRecord, kMenuRecords>* menu = nullptr;
+    const std::array<std::uint8_t, kFontBytes>* font = nullptr;
+    std::span<const std::uint8_t> background;
+    std::span<const std::uint8_t> end;
+    std::array<std::span<const std::uint8_t>, kArticles> articles{};
+};
+
+// The issue packed into the program at build time.
+const Issue& Packed();
+
+// Makes `issue` the one the functions below answer with, for the rest of the run. Called once,
+// before the first screen is drawn: the screen layer copies the palettes when it first needs
+// them.
+void Use(const Issue& issue);
 
 const Palettes& InitialPalettes();
 

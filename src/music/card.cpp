@@ -16,10 +16,11 @@ namespace {
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 constexpr std::int32_t kGainPerVolume = 16;
 // A voice at full volume playing a full-scale sample adds 2^7 (the interpolated sample) *
-// 2^10 (the gain) to its bus, exactly in floating point. Four of them wholly on one side
-// (2^7 of the pan), as eight channels spread over two sides give at full volume, reach the
-// output's 2^15.
-constexpr int kMixShift = 7 + 10 + 7 + 2 - 15;
+// 2^10 (the gain) to its bus, exactly in floating point. Wholly on one side (2^7 of the pan)
+// it reaches 2^14 of the output's 2^15: -6 dBFS.
+constexpr int kMixShift = 7 + 10 + 7 - 14;
+// The Amiga's fastest period: its sound chip fetches no faster.
+constexpr std::uint16_t kFastestPeriod = 113;
 
 std::uint64_t Fixed(std::uint32_t address)
 {
@@ -90,12 +91,14 @@ void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step
 
 }  // namespace
 
-Card::Card(const SampleMemory& memory) : memory_(memory) {}
+Card::Card(SampleMemory& memory) : memory_(memory) {}
 
 void Card::Reset()
 {
     voices_.fill(Voice{});
     tails_.fill(Voice{});
+    dc_blocker_.Reset();
+    limiter_.Reset();
 }
 
 void Card::Trigger(int voice_index, std::uint32_t address, std::uint32_t length_bytes)
@@ -135,7 +138,7 @@ void Card::SetPeriod(int voice_index, std::uint16_t period)
         voice.step = 0;
         return;
     }
-    const double bytes_per_frame = kAmigaClockHz / period / kOutputHz;
+    const double bytes_per_frame = kAmigaClockHz / std::max(period, kFastestPeriod) / kOutputHz;
     voice.step = static_cast<std::uint64_t>(std::llround(bytes_per_frame * 4294967296.0));
 }
 
@@ -147,6 +150,11 @@ void Card::SetVolume(int voice_index, int volume)
 void Card::SetPan(int voice_index, int left)
 {
     voices_[voice_index].pan_left = std::clamp(left, 0, kPanRange);
+}
+
+void Card::InvertSampleByte(std::uint32_t address)
+{
+    memory_.Invert(address);
 }
 
 bool Card::Sounding(int voice_index) const
@@ -311,6 +319,9 @@ void Card::Mix(std::span<std::int16_t> interleaved)
         }
     }
     const auto sides = static_cast<std::size_t>(frames);
+    const float peak =
+        dc_blocker_.Process(std::span(left_).first(sides), std::span(right_).first(sides));
+    limiter_.Process(std::span(left_).first(sides), std::span(right_).first(sides), peak);
     ToOutputSamples(std::span(left_).first(sides), std::span(right_).first(sides),
                     interleaved.first(2 * sides));
 }

@@ -13,12 +13,20 @@
 // The mixer interpolates linearly between neighbouring samples. A change of volume or of pan
 // is ramped over kRampFrames output frames, and a note that starts while the voice still
 // sounds fades the old sound out over the same time while the new one fades in, so neither
-// clicks. Volumes are 0 to 64; eight voices at full volume and full scale fit the output.
+// clicks. Volumes are 0 to 64. A full-scale voice at volume 64 wholly on one side peaks at
+// -6 dBFS, the level other players of the format give it; the rare moments when the voices
+// together pass full scale go through the limiter, after the DC blocker.
+//
+// A voice plays no faster than period 113: the Amiga's sound chip cannot fetch its samples
+// faster than that, so a replayer's period below it (a note above B-3 reads 0 from the table,
+// and a slide from there) sounds at 113.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "music/dc_blocker.h"
+#include "music/limiter.h"
 #include "music/sample_memory.h"
 
 namespace music {
@@ -34,30 +42,35 @@ public:
     static constexpr int kMaxMixFrames = 1024;
     static constexpr int kPanRange = 128;  // the left side's share of a voice
 
-    explicit Card(const SampleMemory& memory);
+    explicit Card(SampleMemory& memory);
 
-    // Every voice stopped and silent, centred, no loop.
+    // Every voice stopped and silent, centred, no loop; the output's filters at rest.
     void Reset();
 
     // Starts `voice` on the block of `length_bytes` at `address`, from its first byte.
     void Trigger(int voice, std::uint32_t address, std::uint32_t length_bytes);
     // The block the voice plays, over and over, once the current one is over.
     void SetLoop(int voice, std::uint32_t address, std::uint32_t length_bytes);
-    // In Amiga periods; 0 holds the voice where it is.
+    // In Amiga periods, played no faster than 113; 0 holds the voice where it is.
     void SetPeriod(int voice, std::uint16_t period);
     void SetVolume(int voice, int volume);
     // `left` of kPanRange goes to the left side, the rest to the right.
     void SetPan(int voice, int left);
 
+    // The processor's write into the card's memory while it plays (ProTracker's EFx): the
+    // byte at `address` becomes its ones' complement, heard from the next frame mixed.
+    void InvertSampleByte(std::uint32_t address);
+
     // Whether `voice` plays a block now (it may still be at volume 0).
     bool Sounding(int voice) const;
-    int Volume(int voice) const { return voices_[voice].volume; }
 
     // Mixes the voices into `interleaved` (left, right, ...), at most kMaxMixFrames frames,
     // overwriting what it holds.
     void Mix(std::span<std::int16_t> interleaved);
     // Moves the voices on by `frames` output frames as Mix would, without a sound.
     void Advance(std::uint32_t frames);
+    // The frames the limiter has lowered since Reset.
+    std::uint64_t LimitedFrames() const { return limiter_.LimitedFrames(); }
 
 private:
     enum class State : std::uint8_t { Stopped, Playing, Held };
@@ -97,7 +110,7 @@ private:
     float* BusFor(int pan_left, int frames);
     void MixAll(bool into_buses, int frames);
 
-    const SampleMemory& memory_;
+    SampleMemory& memory_;
     std::array<Voice, kVoices> voices_{};
     // The old sound of each voice, fading out after a new note started on it.
     std::array<Voice, kVoices> tails_{};
@@ -106,6 +119,8 @@ private:
     const Bus silence_{};
     std::array<float, kMaxMixFrames> left_{};
     std::array<float, kMaxMixFrames> right_{};
+    DcBlocker dc_blocker_;
+    Limiter limiter_;
 };
 
 }  // namespace music

@@ -52,6 +52,10 @@ public:
     void Step(std::uint16_t master_volume);
 
     const Module& LoadedModule() const { return module_; }
+    // The card's sample memory as the voices read it now: EFx rewrites it as it plays.
+    const SampleMemory& CardMemory() const { return memory_; }
+    // The frames the card's limiter has lowered since the card was last reset.
+    std::uint64_t LimitedFrames() const { return card_.LimitedFrames(); }
     const Replayer& Song() const { return replayer_; }
 
 private:

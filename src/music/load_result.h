@@ -9,6 +9,8 @@ namespace music {
 enum class LoadResult : int {
     Ok = 0,
     CannotOpen = 1,
+    // The name opened something that is not a regular file, or a read failed after the open.
+    CannotRead = 2,
     NoMemory = 3,
     Damaged = 4,
     CardFull = 5,

@@ -1,9 +1,9 @@
 #include "music/module.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
+#include "files/input_file.h"
 #include "music/volume.h"
 
 // The MOD file, as the player reads it. Every number is big-endian.
@@ -101,31 +101,21 @@ Sample ReadSampleHeader(std::span<const std::uint8_t> header, std::uint16_t held
 // No module needs more of a file than its largest header, 256 patterns of 8 channels and 31
 // samples of 128 KiB; what lies beyond is never read.
 constexpr std::size_t kLargestUsefulFile = 8u << 20;
-constexpr std::size_t kReadChunkBytes = 65'536;
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* name)
+ModuleFile ReadModuleFile(const char* name)
 {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return std::nullopt;
+    files::InputFile read = files::ReadInputFile(name, kLargestUsefulFile);
+    ModuleFile module_file;
+    if (read.error == files::InputError::CannotOpen) {
+        module_file.result = LoadResult::CannotOpen;
+    } else if (read.error != files::InputError::None) {
+        module_file.result = LoadResult::CannotRead;
     }
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> chunk(kReadChunkBytes);
-    while (bytes.size() < kLargestUsefulFile) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size()) {
-            break;
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
+    module_file.reason = std::move(read.reason);
+    module_file.bytes = std::move(read.bytes);
+    return module_file;
 }
 
 std::uint16_t Module::NoteWord(int pattern, int row, int channel) const

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "music/load_result.h"
@@ -60,9 +61,17 @@ struct Module {
     std::uint16_t CommandWord(int pattern, int row, int channel) const;
 };
 
-// The bytes of the file `name`, relative to the current directory, or nothing when it cannot
-// be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* name);
+// A module file's bytes, or why there are none: CannotOpen when nothing of that name can be
+// opened, CannotRead when it is not a regular file or a read fails; `reason` then says which.
+struct ModuleFile {
+    std::vector<std::uint8_t> bytes;
+    LoadResult result = LoadResult::Ok;
+    std::string reason;
+};
+
+// Reads the file `name`, relative to the current directory. Only a regular file is read, and
+// opening never blocks: a FIFO or a device is refused at once.
+ModuleFile ReadModuleFile(const char* name);
 
 // The layout, or nothing when the file is too short for its header and the pattern data the
 // header declares, or its song length is outside 1 to 128.

@@ -51,7 +51,15 @@ enum ExtendedEffect : int {
     kNoteCut = 0xC,
     kNoteDelay = 0xD,
     kPatternDelay = 0xE,
+    kInvertLoop = 0xF,
 };
+
+// EFx's speeds: what each adds to the channel's count, which inverts a byte of the loop each
+// time it reaches 128.
+constexpr std::array<std::uint8_t, 16> kInvertLoopSteps = {
+    0, 5, 6, 7, 8, 10, 11, 13, 16, 19, 22, 26, 32, 43, 64, 128,
+};
+constexpr int kInvertLoopCount = 128;
 
 int EffectOf(std::uint16_t command)
 {
@@ -169,6 +177,13 @@ void Replayer::PlayCell(Channel& channel, std::uint16_t note, std::uint16_t comm
     if (channel.note == 0 && channel.command == 0) {
         channel.voice_period = channel.period;
     }
+    // A note whose EDx lay at or past its row's speed never starts, but the voice takes its
+    // period on the next row's first tick, whatever that row's command, unless the row brings
+    // a note of its own: so the tracker plays it (its recording in NoteDelay-NextRow.mod).
+    if (channel.delay_waiting && NotePeriod(note) == 0) {
+        channel.voice_period = channel.period;
+    }
+    channel.delay_waiting = false;
     channel.note = note;
     channel.command = command;
     // The cell's high nibble gives sample numbers up to 255; past 31 there is no sample.
@@ -214,6 +229,7 @@ void Replayer::LoadSample(Channel& channel, int sample_number)
         channel.loop_start = sample.address;
     }
     channel.loop_length_words = sample.loop_length_words;
+    channel.inverted_address = channel.loop_start;
     channel.voice_volume = channel.volume;
 }
 
@@ -223,6 +239,7 @@ void Replayer::StartNote(Channel& channel)
     channel.period = PeriodRow(channel.finetune)[note];
     const bool delayed =
         EffectOf(channel.command) == kExtended && ExtendedOf(channel.command) == kNoteDelay;
+    channel.delay_waiting = delayed;
     if (!delayed) {
         if ((channel.wave_control & 0x04) == 0) {
             channel.vibrato_position = 0;
@@ -279,6 +296,7 @@ void Replayer::RowEffects(Channel& channel)
 // The effects of the row's other ticks, and of every tick of a row a pattern delay repeats.
 void Replayer::TickEffects(Channel& channel)
 {
+    InvertLoop(channel);
     if ((channel.command & 0x0FFF) == 0) {
         channel.voice_period = channel.period;
         return;
@@ -409,6 +427,7 @@ void Replayer::ExtendedEffects(Channel& channel)
         case kNoteDelay:
             if (counter_ == x && NotePeriod(channel.note) != 0) {
                 Trigger(channel);
+                channel.delay_waiting = false;
             }
             break;
         case kPatternDelay:
@@ -416,8 +435,17 @@ void Replayer::ExtendedEffects(Channel& channel)
                 delay_ = x + 1;
             }
             break;
+        case kInvertLoop:
+            // The speed holds until the next EFx; the first tick counts at once.
+            if (first_tick) {
+                channel.invert_speed = static_cast<std::uint8_t>(x);
+                if (x != 0) {
+                    InvertLoop(channel);
+                }
+            }
+            break;
         default:
-            // E0 (the Amiga's filter), E8 and EF (which rewrites sample memory) change no sound.
+            // E0 (the Amiga's filter) and E8 change no sound.
             break;
     }
 }
@@ -629,6 +657,28 @@ void Replayer::Retrigger(Channel& channel)
     if (counter_ % x == 0) {
         Trigger(channel);
     }
+}
+
+// EFx, ProTracker 2's "funk repeat": at its speed, the byte after the last one inverted in the
+// channel's loop (wrapping round to the loop's start) becomes its ones' complement in the
+// card's memory, where it stays until the module is loaded again. The count runs on every
+// tick but the first of a row, on every channel, whatever its command, once a speed is set.
+void Replayer::InvertLoop(Channel& channel)
+{
+    if (channel.invert_speed == 0) {
+        return;
+    }
+    channel.invert_count =
+        static_cast<std::uint8_t>(channel.invert_count + kInvertLoopSteps[channel.invert_speed]);
+    if (channel.invert_count < kInvertLoopCount) {
+        return;
+    }
+    channel.invert_count = 0;
+    ++channel.inverted_address;
+    if (channel.inverted_address >= channel.loop_start + 2u * channel.loop_length_words) {
+        channel.inverted_address = channel.loop_start;
+    }
+    card_.InvertSampleByte(channel.inverted_address);
 }
 
 void Replayer::Trigger(Channel& channel)

@@ -77,6 +77,8 @@ private:
         bool trigger = false;
         std::uint32_t trigger_start = 0;
         std::uint16_t trigger_length_words = 0;
+        // The row's note waits for its EDx, which may not come before the row is over.
+        bool delay_waiting = false;
         // Effect memories.
         std::uint16_t wanted_period = 0;
         std::uint8_t porta_speed = 0;
@@ -90,6 +92,11 @@ private:
         std::uint8_t sample_offset = 0;
         std::uint8_t loop_row = 0;
         std::uint8_t loop_count = 0;
+        // EFx: its speed, its count towards the next byte, and the byte it inverted last (the
+        // loop's start before the first).
+        std::uint8_t invert_speed = 0;
+        std::uint8_t invert_count = 0;
+        std::uint32_t inverted_address = 0;
     };
 
     void PlayRow();
@@ -113,6 +120,7 @@ private:
     void Arpeggio(Channel& channel);
     void SampleOffset(Channel& channel);
     void Retrigger(Channel& channel);
+    void InvertLoop(Channel& channel);
     static void Trigger(Channel& channel);
 
     void WriteVoices(std::uint16_t master_volume);

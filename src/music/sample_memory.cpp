@@ -24,4 +24,11 @@ std::optional<std::uint32_t> SampleMemory::Upload(std::span<const std::uint8_t> 
     return address;
 }
 
+void SampleMemory::Invert(std::uint32_t address)
+{
+    if (address < kBytes) {
+        bytes_[address] = static_cast<std::int8_t>(~bytes_[address]);
+    }
+}
+
 }  // namespace music

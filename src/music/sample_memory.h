@@ -1,7 +1,8 @@
 #pragma once
 
 // The card's own sample memory: 1 MiB of 8-bit signed samples, filled by the loader one sample
-// after another and read by the mixer. Addresses are byte offsets into it.
+// after another and read by the mixer; a replayer's effect may rewrite a byte while it plays.
+// Addresses are byte offsets into it.
 
 #include <cstdint>
 #include <optional>
@@ -24,8 +25,11 @@ public:
     // not fit.
     std::optional<std::uint32_t> Upload(std::span<const std::uint8_t> bytes);
 
+    // The byte at `address` becomes its ones' complement (-1 - value); nothing outside the
+    // memory.
+    void Invert(std::uint32_t address);
+
     const std::int8_t* Data() const { return bytes_.data(); }
-    std::uint32_t UsedBytes() const { return used_bytes_; }
 
 private:
     std::vector<std::int8_t> bytes_;

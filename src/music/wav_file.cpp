@@ -51,66 +51,71 @@ WavFile::~WavFile()
     Close(ignored);
 }
 
-bool WavFile::Open(const std::string& path, int sample_rate_hz, std::string& error)
+bool WavFile::Open(const std::string& path, int sample_rate_hz, std::string& error,
+                   std::optional<std::uint32_t> sample_bytes)
 {
     std::string ignored;
     Close(ignored);
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        error = path + ": " + std::strerror(errno);
+    if (!file_.Open(path)) {
+        error = file_.Error();
         return false;
     }
-    path_ = path;
-    write_error_ = 0;
+    if (!sample_bytes && !file_.Seekable()) {
+        file_.Close();
+        error = path + ": " + std::strerror(ESPIPE) +
+                " (a WAV file's sizes are put at its start once the sound is over)";
+        return false;
+    }
     data_bytes_ = 0;
     sample_rate_hz_ = sample_rate_hz;
-    const auto header = Header(sample_rate_hz, 0);
-    Put(header);
+    declared_bytes_ = sample_bytes;
+    if (declared_bytes_) {
+        declared_bytes_ = std::min(*declared_bytes_, kMaxDataBytes);
+    }
+    if (!file_.Write(Header(sample_rate_hz, declared_bytes_.value_or(0)))) {
+        error = file_.Error();
+        return false;
+    }
     return true;
 }
 
-void WavFile::Write(std::span<const std::int16_t> interleaved)
+bool WavFile::Write(std::span<const std::int16_t> interleaved, std::string& error)
 {
-    if (file_ == nullptr) {
-        return;
+    if (!file_.IsOpen()) {
+        return true;
     }
-    const std::size_t room = (kMaxDataBytes - data_bytes_) / kBytesPerSample;
+    const std::size_t room =
+        (declared_bytes_.value_or(kMaxDataBytes) - data_bytes_) / kBytesPerSample;
     interleaved = interleaved.first(std::min(interleaved.size(), room));
     std::vector<std::uint8_t> bytes(interleaved.size() * kBytesPerSample);
     for (std::size_t index = 0; index < interleaved.size(); ++index) {
         PutLittleEndian(&bytes[kBytesPerSample * index],
                         static_cast<std::uint16_t>(interleaved[index]), kBytesPerSample);
     }
-    Put(bytes);
     data_bytes_ += static_cast<std::uint32_t>(bytes.size());
-}
-
-bool WavFile::Close(std::string& error)
-{
-    if (file_ == nullptr) {
-        return true;
-    }
-    const auto header = Header(sample_rate_hz_, data_bytes_);
-    if (std::fseek(file_, 0, SEEK_SET) != 0 && write_error_ == 0) {
-        write_error_ = errno;
-    }
-    Put(header);
-    if (std::fclose(file_) != 0 && write_error_ == 0) {
-        write_error_ = errno;
-    }
-    file_ = nullptr;
-    if (write_error_ != 0) {
-        error = path_ + ": " + std::strerror(write_error_);
+    if (!file_.Write(bytes)) {
+        error = file_.Error();
         return false;
     }
     return true;
 }
 
-void WavFile::Put(std::span<const std::uint8_t> bytes)
+bool WavFile::Close(std::string& error)
 {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() && write_error_ == 0) {
-        write_error_ = errno != 0 ? errno : EIO;
+    if (!file_.IsOpen()) {
+        return true;
     }
+    if (data_bytes_ != declared_bytes_) {
+        // Fewer samples came than were declared: the header says what there is.
+        if (file_.SeekTo(0)) {
+            file_.Write(Header(sample_rate_hz_, data_bytes_));
+        }
+    }
+    if (!file_.Close()) {
+        error = file_.Error();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace music

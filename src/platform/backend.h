@@ -7,7 +7,7 @@
 //
 // A backend never calls up into the platform layer: what it needs is handed to it when it is
 // made (the volume word) or with each call (the display, the key buffer, the player), and a
-// wait that sees the run end (the window closed, Ctrl+C or SIGTERM, the scripted keys run out)
+// wait that sees the run end (the window closed, Ctrl+C, SIGTERM or SIGHUP, the keys run out)
 // says so in what it returns; the platform layer then ends the run.
 
 #include <cstdint>
@@ -48,6 +48,30 @@ public:
     // The run ends with `exit_code` and the display as it stands: last screenshots, files
     // closed, and after a start-up failure (code 1) the message kept on screen until a key.
     virtual void Finish(const Display& display, int exit_code) = 0;
+
+    // Asked after Finish: false when an output of the backend's (a trace, a screenshot, the WAV
+    // file) could not be written, which was said on standard error as it happened; the run
+    // then ends with exit code 4.
+    [[nodiscard]] virtual bool OutputsWritten() const { return true; }
+};
+
+// A backend for the screens alone, as the preview and the tests drive them: frames pass at once,
+// no sound is played, and nothing is left to close. What a key wait does is each one's own.
+class ScreensOnlyBackend : public Backend {
+public:
+    std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(keys);
+        return std::nullopt;
+    }
+    void StartSound(ModulePlayer& player) override { static_cast<void>(player); }
+    void StopSound() override {}
+    void Finish(const Display& display, int exit_code) override
+    {
+        static_cast<void>(display);
+        static_cast<void>(exit_code);
+    }
 };
 
 // Makes `backend` the one the platform layer uses from now on, for the rest of the run. Called by

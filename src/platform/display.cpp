@@ -10,6 +10,11 @@ constexpr std::uint8_t kTextColour = 7;
 constexpr int kCursorFirstRow = 13;
 constexpr int kCursorLastRow = 14;
 constexpr int kCellHeight = 16;
+// The VGA's text mode draws a cell 9 dots wide from a glyph of 8: the 9th dot is blank, but for
+// the line glyphs, whose 8th dot it repeats so that their lines join the next cell's.
+constexpr int kCellWidth = 9;
+constexpr std::uint8_t kLineGlyphsFirst = 0xC0;
+constexpr std::uint8_t kLineGlyphsLast = 0xDF;
 
 void RenderGraphics(const VideoMemory& memory, IndexImage& image)
 {
@@ -31,14 +36,15 @@ void RenderGraphics(const VideoMemory& memory, IndexImage& image)
 
 void RenderText(const Console& console, std::span<const std::uint8_t> font, IndexImage& image)
 {
-    image.width = Console::kColumns * 8;
+    image.width = Console::kColumns * kCellWidth;
     image.height = Console::kRows * kCellHeight;
     image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
-    auto set_row = [&](int row, int column, int y, std::uint8_t bits) {
+    // `bits` are the cell's nine dots of one scan line, the leftmost in bit 8.
+    auto set_row = [&](int row, int column, int y, unsigned bits) {
         const auto base =
-            static_cast<std::size_t>((row * kCellHeight + y) * image.width + column * 8);
-        for (int x = 0; x < 8; ++x) {
-            if (bits & (0x80 >> x)) {
+            static_cast<std::size_t>((row * kCellHeight + y) * image.width + column * kCellWidth);
+        for (int x = 0; x < kCellWidth; ++x) {
+            if (bits & (0x100u >> x)) {
                 image.pixels[base + static_cast<std::size_t>(x)] = kTextColour;
             }
         }
@@ -46,15 +52,18 @@ void RenderText(const Console& console, std::span<const std::uint8_t> font, Inde
     if (font.size() == 256 * kCellHeight) {
         for (int row = 0; row < Console::kRows; ++row) {
             for (int column = 0; column < Console::kColumns; ++column) {
-                const auto glyph = static_cast<std::size_t>(console.At(row, column)) * kCellHeight;
+                const std::uint8_t code = console.At(row, column);
+                const bool line_glyph = code >= kLineGlyphsFirst && code <= kLineGlyphsLast;
+                const auto glyph = static_cast<std::size_t>(code) * kCellHeight;
                 for (int y = 0; y < kCellHeight; ++y) {
-                    set_row(row, column, y, font[glyph + static_cast<std::size_t>(y)]);
+                    const unsigned dots = font[glyph + static_cast<std::size_t>(y)];
+                    set_row(row, column, y, dots << 1 | (line_glyph ? dots & 1 : 0));
                 }
             }
         }
     }
     for (int y = kCursorFirstRow; y <= kCursorLastRow; ++y) {
-        set_row(console.CursorRow(), console.CursorColumn(), y, 0xFF);
+        set_row(console.CursorRow(), console.CursorColumn(), y, 0x1FF);
     }
 }
 

@@ -49,8 +49,8 @@ constexpr std::uint8_t Widen(std::uint8_t c)
     return static_cast<std::uint8_t>((c << 2) | (c >> 4));
 }
 
-// The colour indices of the whole screen, row by row: 640x480 in the graphics mode, 640x400 in
-// the text mode (80x25 cells of 8x16, light grey on black, the cursor behind the last character).
+// The colour indices of the whole screen, row by row: 640x480 in the graphics mode, 720x400 in
+// the text mode (80x25 cells of 9x16, light grey on black, the cursor behind the last character).
 struct IndexImage {
     int width = 0;
     int height = 0;

@@ -13,6 +13,11 @@ namespace platform {
 inline constexpr double kPixelClockHz = 25'175'000.0;
 inline constexpr double kRetraceHz = kPixelClockHz / (800 * 525);
 
+// How many whole units of a clock of `units_per_second` pass in the first `frames` frames:
+// frames x 800 x 525 x units_per_second / 25,175,000, rounded down, exact for any run.
+// Nanoseconds for the frame deadlines, output samples for the music that keeps step with them.
+std::int64_t UnitsInFrames(std::int64_t frames, std::int64_t units_per_second);
+
 class FrameClock {
 public:
     using Clock = std::chrono::steady_clock;

@@ -18,7 +18,6 @@ public:
     bool Push(std::uint8_t scan_code);
     std::optional<std::uint8_t> Pop();
     bool Empty() const { return count_ == 0; }
-    int Count() const { return count_; }
 
 private:
     std::array<std::uint8_t, kCapacity> keys_{};

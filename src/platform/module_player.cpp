@@ -4,6 +4,7 @@
 
 #include "music/engine.h"
 #include "music/module.h"
+#include "platform/dos_file_name.h"
 
 namespace platform {
 namespace {
@@ -35,12 +36,12 @@ void ModulePlayer::ResetSong()
 
 music::LoadResult ModulePlayer::LoadModule(const char* name)
 {
-    const auto bytes = music::ReadModuleFile(name);
-    if (!bytes) {
+    const music::ModuleFile read = music::ReadModuleFile(DosFileName(name).c_str());
+    if (read.result != music::LoadResult::Ok) {
         FreeModule();
-        return music::LoadResult::CannotOpen;
+        return read.result;
     }
-    return LoadModuleBytes(*bytes);
+    return LoadModuleBytes(read.bytes);
 }
 
 music::LoadResult ModulePlayer::LoadModuleBytes(std::span<const std::uint8_t> file)

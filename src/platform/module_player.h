@@ -29,7 +29,7 @@ public:
 
     void InitCard();
     void ResetSong();
-    // Reads the file relative to the current directory.
+    // Reads the file relative to the current directory, its DOS name in any case.
     music::LoadResult LoadModule(const char* name);
     // The same, from the file's bytes.
     music::LoadResult LoadModuleBytes(std::span<const std::uint8_t> file);

@@ -1,7 +1,11 @@
 #include "platform/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -19,10 +23,11 @@ constexpr std::string_view kHelp =
     "read from the current folder; mag(1) says where the one that comes with mag lives.\n"
     "\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
-    "      --scale N         show the screen N times its size (default: the largest that fits)\n"
+    "      --scale N         open the window N times 640x480 (default: the largest that fits)\n"
+    "      --integer-scale   scale by whole factors only, with black bars around\n"
     "      --nosound         no sound device: the card is silent\n"
     "      --headless        no window and no sound device; frames pass at once\n"
-    "      --keys \"TOKENS\"   keys to press in a headless run, e.g. \"4 Down Enter @300:Esc\"\n"
+    "      --keys \"TOKENS\"   keys to press headless, e.g. \"4 Down Enter @300:Esc Esc\"\n"
     "      --trace FILE      one JSON line per frame of a headless run\n"
     "      --shot N:FILE     PNG of frame N, or --shot exit:FILE of the last screen; repeatable\n"
     "      --audio-out FILE  the music of a headless run as a WAV file, 16-bit stereo 48 kHz\n"
@@ -31,12 +36,14 @@ constexpr std::string_view kHelp =
     "\n"
     "Keys: on the menu the cursor keys move, Enter opens, Esc ends; in an article Left and\n"
     "Right turn pages, Up and Down open the neighbouring article, Esc returns to the menu.\n"
-    "Alt+Enter or F11 toggle fullscreen; F12 saves a screenshot into the current folder.\n"
+    "Alt+Enter or F11 toggle fullscreen; F12 saves a screenshot into the\n"
+    "pictures folder, in mag/.\n"
     "\n"
     "Without a display, use --headless; without a sound device mag runs silent.\n"
     "\n"
     "Exit status: 0 after the end, 1 when the module cannot be loaded or no window opens,\n"
-    "2 for a bad option, 3 when a headless run waits for a key and none is left.\n";
+    "2 for a bad option, 3 when a headless run waits for a key and none is left, 4 when an\n"
+    "output (--trace, --shot, --audio-out, standard output) could not be written.\n";
 
 std::optional<std::int64_t> ParseCount(std::string_view text)
 {
@@ -63,6 +70,36 @@ std::optional<ShotRequest> ParseShot(std::string_view value)
         }
     }
     return shot;
+}
+
+// Two outputs of one path would write one file of both: the path given twice, if one is. Paths
+// are compared as the file system resolves them, so that ./t, t and a link to t are one.
+std::optional<std::string> OutputPathGivenTwice(const Options& options)
+{
+    std::vector<std::string> paths;
+    for (const std::string* path : {&options.trace_path, &options.audio_out_path}) {
+        if (!path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    for (const ShotRequest& shot : options.shots) {
+        paths.push_back(shot.path);
+    }
+    std::vector<std::filesystem::path> resolved;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(path, error).lexically_normal();
+        std::filesystem::path full = std::filesystem::weakly_canonical(absolute, error);
+        if (error) {
+            full = absolute;
+        }
+        if (std::find(resolved.begin(), resolved.end(), full) != resolved.end()) {
+            return path;
+        }
+        resolved.push_back(std::move(full));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -102,6 +139,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         bool ok = true;
         if (name == "--fullscreen") {
             ok = flag(options.fullscreen);
+        } else if (name == "--integer-scale") {
+            ok = flag(options.integer_scale);
         } else if (name == "--nosound") {
             ok = flag(options.nosound);
         } else if (name == "--headless") {
@@ -138,6 +177,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     if (wants_headless_output && !options.headless) {
         return Refusal{"mag: --keys, --trace, --shot and --audio-out need --headless"};
+    }
+    if (const auto twice = OutputPathGivenTwice(options)) {
+        return Refusal{"mag: two outputs are given the same file: " + *twice};
     }
     return options;
 }

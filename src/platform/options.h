@@ -20,6 +20,7 @@ struct ShotRequest {
 struct Options {
     bool fullscreen = false;
     int scale = 0;  // 0: the largest whole factor that fits the screen
+    bool integer_scale = false;
     bool nosound = false;
     bool headless = false;
     std::string keys;

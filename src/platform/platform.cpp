@@ -1,7 +1,9 @@
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct Machine {
     DosMemory memory;
     ModulePlayer player{memory};
     std::unique_ptr<Backend> backend;
+    // The first failure to write standard output, as errno gave it; 0 while none has.
+    int stdout_error = 0;
     bool module_loaded = false;
     bool playing = false;
 };
@@ -32,6 +36,22 @@ Machine& TheMachine()
 {
     static Machine machine;
     return machine;
+}
+
+constexpr int kCannotWrite = 4;
+
+// Flushes standard output: false, once said on standard error, when it or an earlier write to
+// it failed. errno is that of the write just made, if it failed, when the flush has none.
+bool StandardOutputWritten(int& stdout_error)
+{
+    const int write_error = errno;
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout) != 0) && stdout_error == 0) {
+        stdout_error = errno != 0 ? errno : (write_error != 0 ? write_error : EIO);
+        std::fprintf(stderr, "mag: cannot write standard output: %s\n",
+                     std::strerror(stdout_error));
+    }
+    return stdout_error == 0;
 }
 
 // Ends the run at once and cleanly: stops the music, frees the module, lets the backend finish
@@ -45,10 +65,12 @@ Machine& TheMachine()
     if (machine.module_loaded) {
         FreeModule();
     }
-    std::fflush(stdout);
+    errno = 0;
+    const bool printed = StandardOutputWritten(machine.stdout_error);
     machine.backend->Finish(machine.display, exit_code);
+    const bool written = machine.backend->OutputsWritten();
     machine.backend.reset();
-    std::exit(exit_code);
+    std::exit(printed && written ? exit_code : kCannotWrite);
 }
 
 }  // namespace
@@ -58,8 +80,10 @@ std::optional<int> StartPlatform(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const CommandLine command_line = ParseCommandLine(arguments);
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
+        errno = 0;
         std::fputs(print->text.c_str(), stdout);
-        return 0;
+        int stdout_error = 0;
+        return StandardOutputWritten(stdout_error) ? 0 : kCannotWrite;
     }
     if (const auto* refusal = std::get_if<Refusal>(&command_line)) {
         std::fprintf(stderr, "%s\n", refusal->message.c_str());
@@ -67,12 +91,14 @@ std::optional<int> StartPlatform(int argc, char** argv)
     }
     const auto& options = std::get<Options>(command_line);
     std::string error;
+    // No window is a start-up failure; the headless backend says which code its refusal is.
+    int refused_code = 1;
     const std::atomic<std::uint16_t>& volume = TheMachine().player.MasterVolume();
-    auto backend = options.headless ? MakeHeadlessBackend(options, volume, error)
+    auto backend = options.headless ? MakeHeadlessBackend(options, volume, error, refused_code)
                                     : MakeWindowBackend(options, volume, error);
     if (!backend) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return options.headless ? 2 : 1;
+        return refused_code;
     }
     InstallBackend(std::move(backend));
     return std::nullopt;
@@ -135,9 +161,12 @@ std::uint8_t WaitKey()
 
 void Print(std::string_view text)
 {
-    TheMachine().console.Write(text);
+    Machine& machine = TheMachine();
+    machine.console.Write(text);
+    errno = 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    // A failure is said once, here, and ends the run with code 4 when it ends.
+    static_cast<void>(StandardOutputWritten(machine.stdout_error));
 }
 
 bool ResizeProgramBlock(std::uint32_t bytes)

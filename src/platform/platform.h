@@ -9,7 +9,7 @@
 // reader/ and screen/ never know which one runs.
 //
 // Calls that wait (WaitRetrace, WaitKey) may end the program instead of returning: the window
-// was closed, Ctrl+C or SIGTERM arrived, or a headless run ran out of scripted keys. The
+// was closed, Ctrl+C, SIGTERM or SIGHUP arrived, or a headless run ran out of scripted keys. The
 // program then stops its music, frees the module and exits at once, without the end sequence.
 
 #include <array>
@@ -110,9 +110,10 @@ void InitCard();
 // Puts the song at the first order and the first row, with speed 6 and tempo 125.
 void ResetSong();
 
-// Loads the module file `name` (relative to the current directory) whole: 0 on success, or 1
-// when the file cannot be opened, 3 when DOS cannot supply the memory, another code when the
-// file is damaged or its samples do not fit the card. Sets MasterVolume by the channel count.
+// Loads the module file `name` (relative to the current directory, its DOS name in any case)
+// whole: 0 on success, or 1 when the file cannot be opened, 3 when DOS cannot supply the memory,
+// another code when it is not a regular file, a read fails, the file is damaged or its samples
+// do not fit the card. Opening never blocks. Sets MasterVolume by the channel count.
 int LoadModule(const char* name);
 
 // Starts the music; from now on it plays by itself and repeats for ever.

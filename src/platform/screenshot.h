@@ -1,7 +1,7 @@
 #pragma once
 
 // Screenshots: the display as it stands, written as an 8-bit RGB PNG (640x480 in the graphics
-// mode, 640x400 in the text mode), each 6-bit component widened to 8 bits.
+// mode, 720x400 in the text mode), each 6-bit component widened to 8 bits.
 
 #include <string>
 
@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// False, with the reason in `error`, when the file cannot be written.
+// False, with "PATH: REASON" in `error`, when the file cannot be written whole.
 bool WriteScreenshot(const Display& display, const std::string& path, std::string& error);
 
 }  // namespace platform

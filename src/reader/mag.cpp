@@ -12,10 +12,9 @@
 
 #include "issue/issue.h"
 #include "platform/platform.h"
-#include "reader/menu.h"
+#include "reader/end_sequence.h"
 #include "reader/port_prompt.h"
 #include "reader/screens.h"
-#include "reader/viewer.h"
 #include "screen/screen.h"
 
 namespace reader {
@@ -89,10 +88,8 @@ std::uint16_t AskBasePort()
     platform::StartPlayback();
     screen::SetGraphicsMode();
     // The work palette still holds the veil, so the menu comes up out of a veiled screen.
-    NextScreen next = NextScreen::Menu;
-    for (;;) {
-        next = next == NextScreen::Menu ? ShowMenu() : OpenArticle();
-    }
+    RunScreens(NextScreen::Menu, NextScreen::End);
+    EndSequence();
 }
 
 }  // namespace
@@ -100,6 +97,7 @@ std::uint16_t AskBasePort()
 
 int main(int argc, char** argv)
 {
+    issue::Use(issue::Packed());
     if (const auto exit_code = platform::StartPlatform(argc, argv)) {
         return *exit_code;
     }

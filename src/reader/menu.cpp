@@ -4,7 +4,6 @@
 
 #include "issue/issue.h"
 #include "platform/platform.h"
-#include "reader/end_sequence.h"
 #include "reader/selection.h"
 #include "screen/palette.h"
 #include "screen/picture.h"
@@ -49,7 +48,7 @@ NextScreen MenuLoop()
         const MenuAction action = DecideMenuKey(platform::WaitKey(), SelectedIndex());
         switch (action.kind) {
             case MenuAction::Kind::End:
-                EndSequence();
+                return NextScreen::End;
             case MenuAction::Kind::Open:
                 return NextScreen::Article;
             case MenuAction::Kind::Move:

@@ -2,7 +2,7 @@
 
 // The menu screen: the ten section headings and the 35 titles over the background picture, in
 // three columns of 12, 12 and 11 titles; the selected title is grey, the others white. The
-// cursor keys move the selection, Enter opens the selected article, Esc ends the program.
+// cursor keys move the selection, Enter opens the selected article, Esc leaves for the end.
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ MenuAction DecideMenuKey(std::uint8_t scan_code, std::uint8_t selected);
 void DrawLabel(int first, int count, std::uint8_t colour);
 
 // Builds the menu under the veil, fades it in and waits for keys. Hands over to the article
-// viewer on Enter; Esc enters the end sequence, which ends the program.
+// viewer on Enter, and to the end on Esc.
 NextScreen ShowMenu();
 
 }  // namespace reader

@@ -11,9 +11,6 @@
 namespace reader {
 namespace {
 
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kLf = 0x0A;
-constexpr int kLinesPerPage = 16;
 // Row r of the text stands at (r + 8) x 1280 + column: pixel rows 128 to 383, on the panel.
 constexpr int kFirstTextLine = 8;
 constexpr int kTextLineBytes = 16 * 80;
@@ -30,13 +27,6 @@ struct Viewer {
 };
 
 Viewer viewer;
-
-// The byte at `p` of the open article; a text always ends with its terminator, but nothing is
-// read beyond the text even if one did not.
-std::uint8_t ByteAt(std::span<const std::uint8_t> text, std::uint32_t p)
-{
-    return p < text.size() ? text[p] : 0;
-}
 
 void DrawPageIndicator()
 {
@@ -90,28 +80,20 @@ void Paginate(std::span<const std::uint8_t> text, Pages& pages)
     pages.page_table[0] = 0;
     pages.last_page = 0;
     int lines = 0;
-    std::uint32_t p = 0;
-    for (;;) {
-        const std::uint8_t b = ByteAt(text, p);
-        if (b == 0) {
-            return;
-        }
-        ++p;
-        if (b != kCr) {
-            continue;
-        }
-        if (ByteAt(text, p) == kLf) {
-            ++p;
-        }
-        if (++lines == kLinesPerPage) {
+    WalkLines(
+        text, 0, [](std::uint8_t, int) {},
+        [&](std::uint32_t next) {
+            if (++lines < kLinesPerPage) {
+                return true;
+            }
             lines = 0;
             if (pages.last_page + 1 == kPageTableEntries) {
-                return;
+                return false;
             }
             ++pages.last_page;
-            pages.page_table[pages.last_page] = static_cast<std::uint16_t>(p);
-        }
-    }
+            pages.page_table[pages.last_page] = static_cast<std::uint16_t>(next);
+            return true;
+        });
 }
 
 ViewerAction DecideViewerKey(std::uint8_t scan_code, std::uint8_t selected,

@@ -39,6 +39,40 @@ struct ViewerAction {
 ViewerAction DecideViewerKey(std::uint8_t scan_code, std::uint8_t selected,
                              std::uint16_t current_page, std::uint16_t last_page);
 
+inline constexpr int kLinesPerPage = 16;
+inline constexpr int kColumnsShown = 80;
+
+// The one rule of lines, which pages and drawing both follow: walks `text` from `start`,
+// calling `character(code, column)` for every character of a line (columns from 0, those past
+// the 80th included) and `line_end(next)` at every line end, with the offset where the next
+// line begins. Stops at the terminator, or when `line_end` returns false.
+template <typename Character, typename LineEnd>
+void WalkLines(std::span<const std::uint8_t> text, std::uint32_t start, Character&& character,
+               LineEnd&& line_end)
+{
+    constexpr std::uint8_t kCr = 0x0D;
+    constexpr std::uint8_t kLf = 0x0A;
+    // Nothing is read beyond the text, even were its terminator missing.
+    auto byte_at = [&](std::uint32_t p) -> std::uint8_t { return p < text.size() ? text[p] : 0; };
+    int column = 0;
+    for (std::uint32_t p = start;;) {
+        const std::uint8_t b = byte_at(p);
+        if (b == 0) {
+            return;
+        }
+        if (b == kCr) {
+            p += byte_at(p + 1) == kLf ? 2 : 1;
+            column = 0;
+            if (!line_end(p)) {
+                return;
+            }
+            continue;
+        }
+        character(b, column++);
+        ++p;
+    }
+}
+
 // Walks the page of `text` that begins at `start` as it is drawn: calls `draw(code, row,
 // column)` for every character shown, row 0 to 15 and column 0 to 79. The page ends at the CR
 // that ends its 16th line, or at the terminator; characters from the 81st of a line on are
@@ -46,33 +80,15 @@ ViewerAction DecideViewerKey(std::uint8_t scan_code, std::uint8_t selected,
 template <typename Draw>
 void WalkPage(std::span<const std::uint8_t> text, std::uint16_t start, Draw&& draw)
 {
-    constexpr std::uint8_t kCr = 0x0D;
-    constexpr std::uint8_t kLf = 0x0A;
-    constexpr std::uint16_t kRows = 16;
-    constexpr std::uint16_t kColumns = 80;
-    // Nothing is read beyond the text, even were its terminator missing.
-    auto byte_at = [&](std::uint32_t p) -> std::uint8_t { return p < text.size() ? text[p] : 0; };
-    std::uint16_t text_column = 0;
-    std::uint16_t text_row = 0;
-    for (std::uint32_t p = start;;) {
-        const std::uint8_t b = byte_at(p);
-        if (b == 0) {
-            return;
-        }
-        if (b == kCr) {
-            text_column = 0;
-            if (++text_row == kRows) {
-                return;
+    int row = 0;
+    WalkLines(
+        text, start,
+        [&](std::uint8_t code, int column) {
+            if (column < kColumnsShown) {
+                draw(code, row, column);
             }
-            p += byte_at(p + 1) == kLf ? 2 : 1;
-            continue;
-        }
-        if (text_column < kColumns) {
-            draw(b, text_row, text_column);
-        }
-        ++text_column;
-        ++p;
-    }
+        },
+        [&](std::uint32_t) { return ++row < kLinesPerPage; });
 }
 
 // Draws the page of the open article that begins at `start`, then the page indicator, XORed

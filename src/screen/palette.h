@@ -8,12 +8,11 @@
 // A Palette is 16 entries of red, green and blue, 0 to 63 each, 48 bytes; a fade changes the
 // palette it starts from in place. The six palettes of the issue live here for the whole run.
 
-#include <array>
-#include <cstdint>
+#include "issue/issue.h"
 
 namespace screen {
 
-using Palette = std::array<std::uint8_t, 48>;
+using issue::Palette;
 
 Palette& WorkPalette();
 Palette& MenuPalette();

@@ -9,22 +9,24 @@
 namespace music_test {
 namespace {
 
-void PlayTicks(const std::vector<std::uint8_t>& file, int ticks)
-{
-    music::Engine engine;
-    ASSERT_EQ(engine.Load(file), music::LoadResult::Ok);
-    for (int tick = 0; tick < ticks; ++tick) {
-        engine.Step(64);
-    }
-}
-
 // Cause: a cell's high nibble makes sample numbers up to 255, and the replayer indexed its 31
-// samples with them.
+// samples with them. Such a number chooses no sample: the channels stay silent.
 TEST(FuzzRegression, SampleNumbersAbove31AreNoSample)
 {
     ModuleBuilder builder;
     builder.Cell({0, 0, 0, kC2, 0x6F}).Cell({0, 1, 1, 0, 0xFF, 0x0, 0x00});
-    PlayTicks(builder.Bytes(), 20);
+    music::Engine engine;
+    ASSERT_EQ(engine.Load(builder.Bytes()), music::LoadResult::Ok);
+    for (int tick = 0; tick < 20; ++tick) {
+        engine.Step(64);
+        const music::TickView view = engine.Song().View();
+        for (int channel : {0, 1}) {
+            EXPECT_EQ(view.channel[channel].sample, 0)
+                << "tick " << tick << ", channel " << channel;
+            EXPECT_FALSE(view.channel[channel].sounding)
+                << "tick " << tick << ", channel " << channel;
+        }
+    }
 }
 
 }  // namespace

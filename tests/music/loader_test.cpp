@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "music/engine.h"
 #include "music/module_builder.h"
@@ -30,9 +34,26 @@ TEST(Loader, AFileThatCannotBeOpenedIsCodeOne)
     platform::DosMemory memory = ReaderMemory();
     platform::ModulePlayer player(memory);
     EXPECT_EQ(player.LoadModule("no-such-file.mod"), LoadResult::CannotOpen);
-    const auto folder = std::filesystem::temp_directory_path();
-    EXPECT_EQ(player.LoadModule(folder.c_str()), LoadResult::CannotOpen) << "a directory";
     EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer);
+}
+
+// What opens but is no regular file is refused at once: a FIFO with no writer would otherwise
+// hold the load for ever, and a device would be read without end.
+TEST(Loader, WhatIsNotARegularFileIsCodeTwoAndNeverBlocks)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("loader-test-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "directory");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zeros");
+    for (const char* name : {"directory", "fifo", "zeros"}) {
+        platform::DosMemory memory = ReaderMemory();
+        platform::ModulePlayer player(memory);
+        EXPECT_EQ(player.LoadModule((folder / name).c_str()), LoadResult::CannotRead) << name;
+        EXPECT_EQ(memory.FreeBytes(), kFreeForPlayer) << name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Loader, PatternsAndTheTransferBufferComeOutOfTheDosBudget)

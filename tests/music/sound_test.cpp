@@ -1,12 +1,15 @@
 // What ModulePlayer's Render gives the sound device: silence until playback starts, channels
-// placed L R R L, no clipping with eight channels at full volume, and no clicks where volume or
-// sample change.
+// placed L R R L, a full-scale voice at libxmp's level, eight channels at full volume limited
+// rather than clipped, and no clicks where volume or sample change.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
+#include "music/engine.h"
+#include "music/limiter.h"
 #include "music/module_builder.h"
 #include "music/output_rate.h"
 #include "music/player_support.h"
@@ -70,23 +73,67 @@ TEST(Sound, ChannelsArePlacedLeftRightRightLeftWithoutHardPanning)
     }
 }
 
-TEST(Sound, EightChannelsAtFullVolumeReachFullScaleAndDoNotClip)
+// The sample's extremes, 127 and -128, two bytes each: a full-scale voice without an offset.
+SampleSpec Extremes()
 {
-    // Every channel plays the sample's extremes at once.
-    std::vector<std::int8_t> extremes(256);
-    for (std::size_t index = 0; index < extremes.size(); ++index) {
-        extremes[index] = static_cast<std::int8_t>(index % 64 < 32 ? 127 : -128);
+    std::vector<std::int8_t> extremes = Square(256, 4, 127);
+    for (std::int8_t& byte : extremes) {
+        byte = byte < 0 ? std::int8_t{-128} : byte;
     }
+    return Looped(extremes);
+}
+
+TEST(Sound, AFullScaleVoiceAtFullVolumePeaksAtMinusSixDecibels)
+{
+    // The peak of channel 0 (a left one) on each side, in samples, at each separation:
+    // -6 dBFS is 16384, shared between the sides by the placement.
+    const struct {
+        int separation;
+        int left;
+        int right;
+    } cases[] = {{100, 16384, 0}, {50, 12288, 4096}, {0, 8192, 8192}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.separation);
+        ModuleBuilder builder;
+        builder.Sample(1, Extremes()).Cell({0, 0, 0, kC2, 1});
+        music::Engine engine;
+        ASSERT_EQ(engine.Load(builder.Bytes()), music::LoadResult::Ok);
+        engine.SetSeparation(test.separation);
+        const std::atomic<std::uint16_t> master{64};
+        std::vector<std::int16_t> sound(2 * music::kOutputHz / 4);
+        engine.Render(sound, master);
+        int left = 0;
+        int right = 0;
+        for (std::size_t frame = 0; frame < sound.size() / 2; ++frame) {
+            left = std::max(left, std::abs(static_cast<int>(sound[2 * frame])));
+            right = std::max(right, std::abs(static_cast<int>(sound[2 * frame + 1])));
+        }
+        // Within 0.1 dB, what the DC blocker's slope leaves of the peaks.
+        EXPECT_NEAR(left, test.left, 0.012 * test.left);
+        EXPECT_NEAR(right, test.right, 0.012 * test.right);
+        EXPECT_EQ(engine.LimitedFrames(), 0u);
+    }
+}
+
+TEST(Sound, EightChannelsAtFullVolumeAreLimitedNotClipped)
+{
     ModuleBuilder builder("8CHN");
-    builder.Sample(1, Looped(extremes));
+    builder.Sample(1, Extremes());
     for (int channel = 0; channel < 8; ++channel) {
         builder.Cell({0, 0, channel, kC2, 1});
     }
-    const auto sound = Play(builder.Bytes(), 0.5);
+    music::Engine engine;
+    ASSERT_EQ(engine.Load(builder.Bytes()), music::LoadResult::Ok);
+    const std::atomic<std::uint16_t> master{64};
+    std::vector<std::int16_t> sound(2 * music::kOutputHz / 2);
+    engine.Render(sound, master);
+    // Four voices on a side would reach twice full scale; the limiter holds them at its
+    // threshold, short of the output's ends.
     const auto [low, high] = std::minmax_element(sound.begin(), sound.end());
-    // Each side carries four voices' full weight: -128 and 127 reach -32768 and 32512, exactly.
-    EXPECT_EQ(*low, -32768);
-    EXPECT_EQ(*high, 127 * 256);
+    EXPECT_GE(*low, -static_cast<int>(music::Limiter::kThreshold));
+    EXPECT_LE(*high, static_cast<int>(music::Limiter::kThreshold));
+    EXPECT_GT(*high, 0.9 * music::Limiter::kThreshold) << "the level is kept up to it";
+    EXPECT_GT(engine.LimitedFrames(), sound.size() / 4) << "it acts while they play";
 }
 
 TEST(Sound, VolumeAndSampleChangesAreRampedSoNothingClicks)

@@ -1,6 +1,7 @@
 #include "music/wav_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -28,8 +29,8 @@ TEST(WavFile, HoldsTheSamplesInOrderWithTheirSizesInTheHeader)
     WavFile wav;
     std::string error;
     ASSERT_TRUE(wav.Open(path, 48'000, error)) << error;
-    wav.Write(std::vector<std::int16_t>{1, -1, 256});
-    wav.Write(std::vector<std::int16_t>{-32768});
+    ASSERT_TRUE(wav.Write(std::vector<std::int16_t>{1, -1, 256}, error)) << error;
+    ASSERT_TRUE(wav.Write(std::vector<std::int16_t>{-32768}, error)) << error;
     ASSERT_TRUE(wav.Close(error)) << error;
 
     std::ifstream file(path, std::ios::binary);
@@ -56,9 +57,34 @@ TEST(WavFile, SaysWhenTheSamplesCouldNotBeWritten)
     WavFile wav;
     std::string error;
     ASSERT_TRUE(wav.Open("/dev/full", 48'000, error)) << error;
-    wav.Write(std::vector<std::int16_t>(100'000, 7));
+    EXPECT_FALSE(wav.Write(std::vector<std::int16_t>(100'000, 7), error));
+    EXPECT_EQ(error, "/dev/full: No space left on device");
     EXPECT_FALSE(wav.Close(error));
-    EXPECT_NE(error.find("/dev/full: "), std::string::npos) << error;
+    EXPECT_EQ(error, "/dev/full: No space left on device");
+}
+
+// A pipe cannot go back to the header, so the sizes go into it at once or the file is refused.
+TEST(WavFile, GoesToAPipeOnlyWithItsSizeGivenInAdvance)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string path = "/dev/fd/" + std::to_string(ends[1]);
+    WavFile wav;
+    std::string error;
+    EXPECT_FALSE(wav.Open(path, 48'000, error));
+    EXPECT_NE(error.find(path + ": Illegal seek"), std::string::npos) << error;
+
+    ASSERT_TRUE(wav.Open(path, 48'000, error, 8)) << error;
+    ASSERT_TRUE(wav.Write(std::vector<std::int16_t>{1, 2, 3, 4}, error)) << error;
+    ASSERT_TRUE(wav.Close(error)) << error;
+    close(ends[1]);
+    std::vector<std::uint8_t> bytes(100);
+    const ssize_t got = read(ends[0], bytes.data(), bytes.size());
+    close(ends[0]);
+    ASSERT_EQ(got, 44 + 8);
+    bytes.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(LittleEndian(bytes, 4, 4), 36u + 8u);
+    EXPECT_EQ(LittleEndian(bytes, 40, 4), 8u);
 }
 
 }  // namespace

@@ -35,4 +35,30 @@ TEST(FrameClock, ReturnsTheNextBoundaryAndNeverTheSameFrameTwice)
     EXPECT_EQ(clock.NextRetrace(clock.FrameStart(3'601)), clock.FrameStart(3'602));
 }
 
+TEST(UnitsInFrames, CountsWholeUnitsOfTheExactFrameRatio)
+{
+    struct Case {
+        std::int64_t frames;
+        std::int64_t units_per_second;
+        std::int64_t expected;
+    };
+    // A frame is 16,800,000,000 / 1,007 ns = 16,683,217.48 ns, and 806,400 / 1,007 = 800.79
+    // samples at 48 kHz.
+    const Case cases[] = {
+        {0, 1'000'000'000, 0},
+        {1, 1'000'000'000, 16'683'217},
+        {1'007, 1'000'000'000, 16'800'000'000},
+        {1, 48'000, 800},
+        {2, 48'000, 1'601},
+        {1'007, 48'000, 806'400},
+        {1'008, 48'000, 807'200},
+        {1'007'000'000'000, 48'000, 806'400'000'000'000},
+        {1'007'000'000, 1'000'000'000, 16'800'000'000'000'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::UnitsInFrames(c.frames, c.units_per_second), c.expected)
+            << c.frames << " frames at " << c.units_per_second << " a second";
+    }
+}
+
 }  // namespace

@@ -22,9 +22,10 @@ TEST(CommandLine, ReadsTheOptionsOfBothBackends)
     EXPECT_FALSE(options->shots[1].frame);
     EXPECT_EQ(options->audio_out_path, "m.wav");
 
-    const auto window = ParseCommandLine({"--fullscreen", "--scale", "3"});
+    const auto window = ParseCommandLine({"--fullscreen", "--scale", "3", "--integer-scale"});
     ASSERT_TRUE(std::holds_alternative<platform::Options>(window));
     EXPECT_EQ(std::get<platform::Options>(window).scale, 3);
+    EXPECT_TRUE(std::get<platform::Options>(window).integer_scale);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine)
@@ -49,12 +50,25 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine)
     }
 }
 
+// Whatever else stands on the line, even an option that is refused.
 TEST(CommandLine, AnswersHelpAndVersion)
 {
-    for (const char* option : {"--help", "--version"}) {
-        const auto line = ParseCommandLine({"--headless", option, "--bogus"});
-        ASSERT_TRUE(std::holds_alternative<platform::PrintAndExit>(line)) << option;
+    const auto help = ParseCommandLine({"--headless", "--help", "--bogus"});
+    const auto* help_text = std::get_if<platform::PrintAndExit>(&help);
+    ASSERT_TRUE(help_text);
+    EXPECT_TRUE(help_text->text.starts_with("Usage: mag [OPTION]...\n")) << help_text->text;
+    for (const char* option :
+         {"--fullscreen", "--scale N", "--nosound", "--headless", "--keys \"TOKENS\"",
+          "--trace FILE", "--shot N:FILE", "--audio-out FILE", "--help", "--version"}) {
+        EXPECT_NE(help_text->text.find(std::string("      ") + option), std::string::npos)
+            << "the help lists " << option;
     }
+    EXPECT_NE(help_text->text.find("Exit status: 0 "), std::string::npos);
+
+    const auto version = ParseCommandLine({"--headless", "--version", "--bogus"});
+    const auto* version_text = std::get_if<platform::PrintAndExit>(&version);
+    ASSERT_TRUE(version_text);
+    EXPECT_TRUE(version_text->text.starts_with("mag " MAG_VERSION "\n")) << version_text->text;
 }
 
 }  // namespace

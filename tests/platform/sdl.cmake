@@ -1,7 +1,7 @@
 # The window backend's parts that need no window: the key table, sharp scaling, the painting of
 # the picture, the vsync watch.
 target_sources(mag_tests PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/sdl_letterbox_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_paint_filtered_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_paint_scaled_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_scan_code_map_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_vsync_watch_test.cpp)

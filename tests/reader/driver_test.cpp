@@ -27,7 +27,7 @@ const std::string kRefusal =
 const std::string kInitOk = "\n\rInit OK, Loading MOD-File...\r\n";
 const std::string kFarewell = "VOR3 - Don't forget to vote !\r\n\n";
 
-std::array<std::uint8_t, 48> Palette(const issue::PaletteValues& values)
+std::array<std::uint8_t, 48> Palette(const issue::Palette& values)
 {
     std::array<std::uint8_t, 48> palette{};
     std::copy(values.begin(), values.end(), palette.begin());

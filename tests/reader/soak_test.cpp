@@ -72,21 +72,13 @@ long ResidentKilobytes()
     return resident * 4;
 }
 
-class SoakBackend final : public platform::Backend {
+class SoakBackend final : public platform::ScreensOnlyBackend {
 public:
     bool on_menu = true;
     bool done = false;
     int keys = 0;
     int failures = 0;
     long resident_early_kb = 0;
-
-    std::optional<int> WaitFrame(const platform::Display& display,
-                                 platform::KeyBuffer& keys_buffer) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(keys_buffer);
-        return std::nullopt;
-    }
 
     std::optional<int> WaitForKeys(const platform::Display& display,
                                    platform::KeyBuffer& buffer) override
@@ -95,26 +87,19 @@ public:
         if (++keys == 1'000) {
             resident_early_kb = ResidentKilobytes();
         }
-        if (keys >= kKeys) {
-            done = true;
-            buffer.Push(on_menu ? kEnter : kEsc);
-            return std::nullopt;
+        // Esc leaves the viewer for the menu, and the menu for the end of the run.
+        const std::uint8_t key = keys >= kKeys ? kEsc : on_menu ? MenuKey() : ViewerKey();
+        done = on_menu && key == kEsc;
+        if (on_menu ? key == kEnter : key == kEsc) {
+            on_menu = !on_menu;
         }
-        buffer.Push(on_menu ? MenuKey() : ViewerKey());
+        buffer.Push(key);
         return std::nullopt;
-    }
-
-    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
-    void StopSound() override {}
-    void Finish(const platform::Display& display, int exit_code) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(exit_code);
     }
 
 private:
     // Mostly moves, which cost nothing; now and then a key that opens or turns, which cost a
-    // picture and a fade; never Esc on the menu, which would end the program.
+    // picture and a fade; never Esc on the menu, which would end the run.
     std::uint8_t MenuKey()
     {
         const int roll = dice_(random_);
@@ -185,11 +170,8 @@ TEST(Soak, OneHundredThousandRandomKeysKeepEveryScreenWhole)
     reader::MoveSelection(-reader::SelectedIndex());
     screen::WorkPalette() = screen::VeilPalette();
     screen::SetGraphicsMode();
-    while (!backend.done) {
-        const reader::NextScreen next =
-            backend.on_menu ? reader::ShowMenu() : reader::OpenArticle();
-        backend.on_menu = next == reader::NextScreen::Menu;
-    }
+    reader::RunScreens(reader::NextScreen::Menu, reader::NextScreen::End);
+    EXPECT_TRUE(backend.done) << "the screens end only on Esc on the menu";
     EXPECT_EQ(backend.failures, 0);
     EXPECT_GE(backend.keys, kKeys);
     // Nothing is allocated while the reader runs, so its memory stays where it was.

@@ -203,8 +203,7 @@ RecordingBackend& RunViewer(int article, std::vector<std::uint8_t> keys)
     reader::MoveSelection(article - reader::SelectedIndex());
     screen::SetGraphicsMode();
     backend.queued_keys.assign(keys.begin(), keys.end());
-    while (reader::OpenArticle() == reader::NextScreen::Article) {
-    }
+    reader::RunScreens(reader::NextScreen::Article, reader::NextScreen::Menu);
     backend.EndFrame();
     return backend;
 }

@@ -54,11 +54,24 @@ TEST(FadePalette, ShowsEachOfItsSixtyFourStepsInAFrameOfItsOwn)
     backend.EndFrame();
 
     ASSERT_EQ(backend.frames.size(), 64u);
-    Palette expected = Uniform(0);
-    expected[5] = 63;
-    for (std::size_t frame = 0; frame < backend.frames.size(); ++frame) {
-        screen::StepToward(expected, target);
-        EXPECT_EQ(backend.frames[frame], Shown(expected)) << "frame " << frame + 1;
+    // Worked out by hand: each component moves one unit a frame toward its target and stays
+    // there. Entry 1's blue (component 5) comes down from 63 and reaches 40 in frame 23; entry 2's
+    // green (7) rises to 1 in frame 1; the others rise from 0 to 40 by frame 40.
+    struct Row {
+        std::size_t frame;
+        std::uint8_t blue_of_1;
+        std::uint8_t green_of_2;
+        std::uint8_t others;
+    };
+    const Row rows[] = {
+        {1, 62, 1, 1},   {2, 61, 1, 2},   {22, 41, 1, 22}, {23, 40, 1, 23}, {24, 40, 1, 24},
+        {39, 40, 1, 39}, {40, 40, 1, 40}, {41, 40, 1, 40}, {64, 40, 1, 40},
+    };
+    for (const Row& row : rows) {
+        Palette expected = Uniform(row.others);
+        expected[5] = row.blue_of_1;
+        expected[7] = row.green_of_2;
+        EXPECT_EQ(backend.frames[row.frame - 1], Shown(expected)) << "frame " << row.frame;
     }
     EXPECT_EQ(current, target);
 }

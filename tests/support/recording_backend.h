@@ -18,7 +18,7 @@ namespace testing_support {
 
 using ShownColours = std::array<platform::DacColour, 16>;
 
-class RecordingBackend final : public platform::Backend {
+class RecordingBackend final : public platform::ScreensOnlyBackend {
 public:
     std::optional<int> WaitFrame(const platform::Display& display,
                                  platform::KeyBuffer& keys) override
@@ -62,13 +62,6 @@ public:
         keys.Push(queued_keys.front());
         queued_keys.pop_front();
         return std::nullopt;
-    }
-    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
-    void StopSound() override {}
-    void Finish(const platform::Display& display, int exit_code) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(exit_code);
     }
 
     std::vector<ShownColours> frames;

@@ -33,9 +33,16 @@ std::string ReadFile(const std::filesystem::path& path)
 
 MagRun RunMag(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
-    const auto out_path = folder / "stdout.txt";
+    return RunProgram(MAG_BINARY, folder, arguments);
+}
+
+MagRun RunProgram(const std::string& program, const std::filesystem::path& folder,
+                  const std::vector<std::string>& arguments,
+                  const std::filesystem::path& standard_output)
+{
+    const auto out_path = standard_output.empty() ? folder / "stdout.txt" : standard_output;
     const auto err_path = folder / "stderr.txt";
-    std::vector<std::string> argv_strings = {MAG_BINARY};
+    std::vector<std::string> argv_strings = {program};
     argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& argument : argv_strings) {
@@ -61,7 +68,9 @@ MagRun RunMag(const std::filesystem::path& folder, const std::vector<std::string
     waitpid(child, &status, 0);
     MagRun run;
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadFile(out_path);
+    if (standard_output.empty()) {
+        run.out = ReadFile(out_path);
+    }
     run.err = ReadFile(err_path);
     return run;
 }

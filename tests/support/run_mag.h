@@ -17,6 +17,12 @@ struct MagRun {
 
 MagRun RunMag(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
+// Runs `program` so, its standard output going to `standard_output` where one is given (then
+// `out` stays empty).
+MagRun RunProgram(const std::string& program, const std::filesystem::path& folder,
+                  const std::vector<std::string>& arguments,
+                  const std::filesystem::path& standard_output = {});
+
 // A fresh, empty folder for one test.
 std::filesystem::path TestFolder(const std::string& name);
 

@@ -64,7 +64,7 @@ std::vector<std::uint8_t> SampleEndPicture()
 }
 
 std::vector<std::uint8_t> ShownRgb(const std::vector<std::uint8_t>& indices,
-                                   const issue::PaletteValues& palette)
+                                   const issue::Palette& palette)
 {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(indices.size() * 3);

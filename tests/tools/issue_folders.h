@@ -19,7 +19,7 @@ std::vector<std::uint8_t> SampleEndPicture();
 
 // The pixels in 8-bit RGB as the screen shows them through `palette`.
 std::vector<std::uint8_t> ShownRgb(const std::vector<std::uint8_t>& indices,
-                                   const issue::PaletteValues& palette);
+                                   const issue::Palette& palette);
 
 // An 8-bit RGB PNG of `rgb`, three bytes a pixel.
 void WritePng(const std::filesystem::path& path, int width, int height,

@@ -192,7 +192,11 @@ TEST(Programs, GiveTheirVersionAsGnuProgramsDoWithThePackagesVersion)
     const auto pack = RunMagPack(folder, {"--version"});
     const std::pair<std::string, std::string> outputs[] = {{"mag", mag.out},
                                                            {"mag-pack", pack.out}};
-    EXPECT_EQ(mag.exit_code + pack.exit_code, 0);
+    EXPECT_EQ(mag.exit_code, 0) << mag.err;
+    EXPECT_EQ(pack.exit_code, 0) << pack.err;
+    const auto help = testing_support::RunMag(folder, {"--help"});
+    EXPECT_EQ(help.exit_code, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("Usage: mag [OPTION]...\n")) << help.out;
     for (const auto& [name, out] : outputs) {
         const auto lines = Lines(out);
         ASSERT_EQ(lines.size(), 4u) << out;

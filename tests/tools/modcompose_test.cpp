@@ -120,6 +120,41 @@ TEST(ModComposeTest, LoopsEndWhereTheyBegin)
     }
 }
 
+// volume=N puts a C command on every note that names its instrument and has room for one; the
+// player would otherwise start such a note at the instrument's volume whatever the track meant.
+TEST(ModComposeTest, AVolumeOptionSetsTheNotesThatHaveNoEffectOfTheirOwn)
+{
+    const modcompose::ComposeResult result = modcompose::Compose(R"(
+instrument 01 "beep" tone length=20 volume=40
+track plain
+    00 C-2 01 ...
+    01 C-2 01 C10
+    02 C-2 .. ...
+    03 C-2 01 037
+    04 --- .. A02
+track loud = plain volume=64
+pattern p loud - - - - - - -
+order p
+)");
+    ASSERT_EQ(result.error.message, "");
+    struct Case {
+        int row;
+        int effect_and_param;
+        const char* why;
+    };
+    const Case kCases[] = {
+        {0, 0xC40, "a note with its instrument and no effect"},
+        {1, 0xC10, "a note with a volume of its own keeps it"},
+        {2, 0x000, "a note without an instrument goes on at the volume the channel has"},
+        {3, 0x037, "an arpeggio keeps the cell's one effect"},
+        {4, 0xA02, "a row without a note"},
+    };
+    for (const Case& c : kCases) {
+        const std::vector<std::uint8_t> cell = Cell(result.module, 0, c.row, 0);
+        EXPECT_EQ((cell[2] & 0x0F) << 8 | cell[3], c.effect_and_param) << c.why;
+    }
+}
+
 TEST(ModComposeTest, ABadSourceNamesItsLineAndFault)
 {
     const std::string kPlayed = "track t\n    00 C-2 01 ...\npattern p t - - - - - - -\norder p\n";
@@ -136,6 +171,7 @@ TEST(ModComposeTest, ABadSourceNamesItsLineAndFault)
         {"track t\n    00 --- .. C41\n", 2, "C sets a volume of 00 to 40"},
         {"track t\n    00 --- .. D70\n", 2, "D takes the next pattern's row"},
         {"track t\n    00 C-1 .. ...\ntrack u = t transpose=-1\n", 3, "leaves the notes C-1"},
+        {"track t\n    00 C-1 .. ...\ntrack u = t volume=65\n", 3, "volume takes 0 to 64"},
         {"track t length=12\n", 1, "N dividing 64"},
         {"track t\npattern p t t\n", 2, "all 8 channels"},
         {"track t\npattern p t - - - - - - -\npattern q t - - - - - - -\norder p\n", 3,
@@ -151,9 +187,26 @@ TEST(ModComposeTest, ABadSourceNamesItsLineAndFault)
         const modcompose::ComposeResult result = modcompose::Compose(c.source);
         EXPECT_TRUE(result.module.empty()) << c.source;
         const std::string text = modcompose::Describe(result.error, "bad.txt");
-        EXPECT_THAT(text, StartsWith("bad.txt:" + std::to_string(c.line) + ": error: "))
-            << c.source;
+        EXPECT_THAT(text, StartsWith("bad.txt:" + std::to_string(c.line) + ":")) << c.source;
         EXPECT_THAT(text, HasSubstr(c.message)) << c.source;
+    }
+}
+
+// The column is that of the word the message quotes, else of the statement's first word.
+TEST(ModComposeTest, AnErrorNamesTheColumnOfItsWord)
+{
+    const struct {
+        std::string source;
+        const char* begins;
+    } kCases[] = {
+        {"title \"x\"\nbogus 1\n", "bad.txt:2:1: error: 'bogus'"},
+        {"track t\n    00 H-2 .. ...\n", "bad.txt:2:8: error: 'H-2'"},
+        {"title \"x\n", "bad.txt:1:7: error: a name in quotes has no closing quote"},
+    };
+    for (const auto& c : kCases) {
+        const modcompose::ComposeResult result = modcompose::Compose(c.source);
+        EXPECT_THAT(modcompose::Describe(result.error, "bad.txt"), StartsWith(c.begins))
+            << c.source;
     }
 }
 

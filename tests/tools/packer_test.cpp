@@ -261,7 +261,7 @@ TEST(FuzzRegression, GlyphHeadersTakeNoSign)
 
 // A paletted PNG, as paint programs save 16-colour pictures.
 void WritePalettedPng(const std::filesystem::path& path, const std::vector<std::uint8_t>& indices,
-                      const issue::PaletteValues& palette)
+                      const issue::Palette& palette)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -283,14 +283,14 @@ TEST(Pictures, FromAPngTakeThePaletteIndexOfEachColour)
     const auto palettes = packer::ParsePalettes({"palettes.txt", sample}, diagnostics);
     ASSERT_TRUE(palettes) << Errors(diagnostics);
     // Our own palette shows colour 15, the background's white, under 8 and 10 to 14 as well.
-    issue::PaletteValues white_twice = palettes->menu;
+    issue::Palette white_twice = palettes->menu;
     std::fill_n(white_twice.begin() + 45, 3, 63);
     struct Case {
         const char* what;
         packer::PictureRole role;
         std::vector<std::uint8_t> indices;
-        issue::PaletteValues drawn_with;
-        issue::PaletteValues packed_with;
+        issue::Palette drawn_with;
+        issue::Palette packed_with;
         bool paletted;
         std::function<void(std::vector<std::uint8_t>&)> change_rgb;
         std::string error;  // empty: the indices come back as they were drawn

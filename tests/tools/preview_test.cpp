@@ -77,16 +77,9 @@ std::vector<std::string> Files(const std::vector<Screen>& screens)
 
 TEST(Preview, DrawsEveryScreenByteForByteAsTheHeadlessReaderShootsIt)
 {
-    // The issue mag is built with, and the pictures the build painted for it.
+    // The issue mag is built with, as its own README previews it.
     const auto folder = TestFolder("preview");
-    std::vector<std::string> arguments = {"preview", MAG_ISSUE_DIR, "out"};
-    for (const char* picture : {"background", "end"}) {
-        const fs::path painted = fs::path(MAG_PAINTED_DIR) / (std::string(picture) + ".pcx");
-        if (fs::exists(painted)) {
-            arguments.insert(arguments.end(), {"--" + std::string(picture), painted.string()});
-        }
-    }
-    const auto run = RunMagPack(folder, arguments);
+    const auto run = RunMagPack(folder, {"preview", MAG_ISSUE_DIR, "out/"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
     std::vector<std::span<const std::uint8_t>> articles;

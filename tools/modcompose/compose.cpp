@@ -34,7 +34,7 @@ ComposeResult Compose(std::string_view source)
         std::string error;
         std::optional<Sample> sample = Synthesize(in, error);
         if (!sample) {
-            result.error = {in.line, error};
+            result.error = {in.line, 0, error};
             return result;
         }
         samples[i] = std::move(*sample);
@@ -42,8 +42,9 @@ ComposeResult Compose(std::string_view source)
         last_line = std::max(last_line, in.line);
     }
     if (total_bytes > kMaxSampleBytes) {
-        result.error = {last_line, "the samples take " + std::to_string(total_bytes) +
-                                       " bytes, more than " + std::to_string(kMaxSampleBytes)};
+        result.error = {last_line, 0,
+                        "the samples take " + std::to_string(total_bytes) + " bytes, more than " +
+                            std::to_string(kMaxSampleBytes)};
         return result;
     }
     result.module = WriteModule(song, samples);
@@ -52,7 +53,11 @@ ComposeResult Compose(std::string_view source)
 
 std::string Describe(const SourceError& error, std::string_view path)
 {
-    return std::string(path) + ':' + std::to_string(error.line) + ": error: " + error.message;
+    std::string text = std::string(path) + ':' + std::to_string(error.line);
+    if (error.column > 0) {
+        text += ':' + std::to_string(error.column);
+    }
+    return text + ": error: " + error.message;
 }
 
 }  // namespace modcompose

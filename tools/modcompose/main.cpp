@@ -2,12 +2,12 @@
 // SOURCE:LINE: error: MESSAGE, and the exit code is 1.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "files/input_file.h"
+#include "files/output_file.h"
 #include "modcompose/compose.h"
 
 namespace {
@@ -27,25 +27,26 @@ int main(int argc, char** argv)
     }
     const std::string source_path = argv[1];
     const std::string out_path = argv[3];
-    std::ifstream in(source_path, std::ios::binary);
-    if (!in) {
-        std::cerr << source_path << ": error: cannot read the file\n";
+    // A source is a text of an issue folder, and as bounded as the packer has it.
+    constexpr std::size_t kMostSourceBytes = std::size_t{1} << 20;
+    const files::InputFile in = files::ReadInputFile(source_path.c_str(), kMostSourceBytes);
+    if (in.error != files::InputError::None || in.cut) {
+        std::cerr << source_path << ": error: cannot read: "
+                  << (in.cut ? "larger than 1 MiB, the most a text may hold" : in.reason) << '\n';
         return 1;
     }
-    const std::string source((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+    const std::string source(in.bytes.begin(), in.bytes.end());
     const modcompose::ComposeResult result = modcompose::Compose(source);
     if (result.module.empty()) {
         std::cerr << modcompose::Describe(result.error, source_path) << '\n';
         return 1;
     }
-    std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(result.module.data()),
-              static_cast<std::streamsize>(result.module.size()));
-    if (!out.flush()) {
-        std::cerr << out_path << ": error: cannot write the module\n";
+    files::OutputFile out;
+    if (!out.Open(out_path) || !out.Write(result.module) || !out.Close()) {
+        std::cerr << "modcompose: cannot write " << out.Error() << '\n';
         std::remove(out_path.c_str());
-        return 1;
+        constexpr int kCannotWrite = 4;
+        return kCannotWrite;
     }
     return 0;
 }

@@ -163,6 +163,7 @@ public:
             std::string_view line = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             line_ = ++number;
+            line_text_ = line;
             Line(line);
         }
         if (!failed_) {
@@ -181,13 +182,26 @@ public:
 private:
     enum class Block { kNone, kInstrument, kTrack };
 
-    bool Fail(std::string message)
+    // `at` is the word the message is about, a part of the line; without one the message is
+    // about the statement, and its column is that of the line's first word.
+    bool Fail(std::string message, std::string_view at = {})
     {
         if (!failed_) {
             failed_ = true;
-            error_ = {line_, std::move(message)};
+            error_ = {line_, ColumnOf(at), std::move(message)};
         }
         return false;
+    }
+
+    int ColumnOf(std::string_view at) const
+    {
+        const char* begin = line_text_.data();
+        const char* end = begin + line_text_.size();
+        if (at.data() != nullptr && at.data() >= begin && at.data() <= end) {
+            return static_cast<int>(at.data() - begin) + 1;
+        }
+        const std::size_t first = line_text_.find_first_not_of(" \t\r");
+        return first == std::string_view::npos ? 0 : static_cast<int>(first) + 1;
     }
 
     bool Tokenize(std::string_view line, std::vector<Token>& tokens)
@@ -206,7 +220,7 @@ private:
             if (c == '"') {
                 const std::size_t close = line.find('"', at + 1);
                 if (close == std::string_view::npos) {
-                    return Fail("a name in quotes has no closing quote");
+                    return Fail("a name in quotes has no closing quote", line.substr(at, 1));
                 }
                 tokens.push_back({line.substr(at + 1, close - at - 1), true});
                 at = close + 1;
@@ -253,7 +267,8 @@ private:
         } else if (word == "order") {
             OrderLine(tokens);
         } else {
-            Fail(Quote(word) + " is not a statement: title, instrument, track, pattern or order");
+            Fail(Quote(word) + " is not a statement: title, instrument, track, pattern or order",
+                 word);
         }
     }
 
@@ -276,7 +291,7 @@ private:
         }
         const std::optional<int> number = ParseHex(tokens[1].text, 2);
         if (!number || *number < 1 || *number > kSampleSlots) {
-            Fail(Quote(tokens[1].text) + " is not an instrument number 01 to 1F");
+            Fail(Quote(tokens[1].text) + " is not an instrument number 01 to 1F", tokens[1].text);
             return;
         }
         Instrument& in = song_.instruments[static_cast<std::size_t>(*number - 1)];
@@ -301,7 +316,8 @@ private:
             });
             if (kind == kKinds.end()) {
                 Fail(Quote(tokens[next].text) +
-                     " is not a kind of sound: tone, fm, pluck, drum or metal");
+                         " is not a kind of sound: tone, fm, pluck, drum or metal",
+                     tokens[next].text);
                 return;
             }
             in.kind = kind->kind;
@@ -338,7 +354,8 @@ private:
             const auto wave = std::find_if(kWaves.begin(), kWaves.end(),
                                            [&](const WaveName& w) { return w.name == value; });
             if (wave == kWaves.end()) {
-                return Fail(Quote(value) + " is not a wave: sine, triangle, saw, square or pulse");
+                return Fail(Quote(value) + " is not a wave: sine, triangle, saw, square or pulse",
+                            value);
             }
             in.wave = wave->wave;
             return true;
@@ -346,7 +363,7 @@ private:
         if (key == "note") {
             const std::optional<int> note = ParseNote(value);
             if (!note) {
-                return Fail(Quote(value) + " is not a note C-1 to B-3");
+                return Fail(Quote(value) + " is not a note C-1 to B-3", value);
             }
             in.note = *note;
             return true;
@@ -367,10 +384,10 @@ private:
         const auto entry = std::find_if(kNumberKeys.begin(), kNumberKeys.end(),
                                         [&](const NumberKey& k) { return k.key == key; });
         if (entry == kNumberKeys.end()) {
-            return Fail(Quote(key) + " is not an instrument parameter");
+            return Fail(Quote(key) + " is not an instrument parameter", key);
         }
         if ((entry->kinds & Bit(in.kind)) == 0) {
-            return Fail(Quote(key) + " means nothing to this kind of sound");
+            return Fail(Quote(key) + " means nothing to this kind of sound", key);
         }
         const std::optional<double> number = ParseDouble(value);
         if (!number || *number < entry->min || *number > entry->max ||
@@ -390,7 +407,7 @@ private:
         }
         const std::string name(tokens[1].text);
         if (name == "-" || name == "+" || name == "=" || name == "loop") {
-            Fail(Quote(name) + " is reserved and cannot name a track");
+            Fail(Quote(name) + " is reserved and cannot name a track", name);
             return;
         }
         if (tracks_.count(name) != 0) {
@@ -429,7 +446,8 @@ private:
         const std::optional<int> row = ParseInt(tokens[0].text, 10);
         if (!row || *row < 0 || *row >= track_.length) {
             Fail(Quote(tokens[0].text) + " is not a row of this track, 00 to " +
-                 std::to_string(track_.length - 1));
+                     std::to_string(track_.length - 1),
+                 tokens[0].text);
             return;
         }
         if (*row <= last_row_) {
@@ -450,14 +468,16 @@ private:
         if (tokens[1].text != "---") {
             const std::optional<int> note = ParseNote(tokens[1].text);
             if (!note) {
-                return Fail(Quote(tokens[1].text) + " is not a note C-1 to B-3, nor ---");
+                return Fail(Quote(tokens[1].text) + " is not a note C-1 to B-3, nor ---",
+                            tokens[1].text);
             }
             cell.note = *note;
         }
         if (tokens[2].text != "..") {
             const std::optional<int> number = ParseHex(tokens[2].text, 2);
             if (!number || *number < 1 || *number > kSampleSlots) {
-                return Fail(Quote(tokens[2].text) + " is not an instrument 01 to 1F, nor ..");
+                return Fail(Quote(tokens[2].text) + " is not an instrument 01 to 1F, nor ..",
+                            tokens[2].text);
             }
             if (!CheckInstrument(*number)) {
                 return false;
@@ -467,8 +487,9 @@ private:
         if (tokens[3].text != "...") {
             const std::optional<int> effect = ParseHex(tokens[3].text, 3);
             if (!effect) {
-                return Fail(Quote(tokens[3].text) +
-                            " is not an effect of three hex digits, nor ...");
+                return Fail(
+                    Quote(tokens[3].text) + " is not an effect of three hex digits, nor ...",
+                    tokens[3].text);
             }
             cell.effect = *effect >> 8;
             cell.param = *effect & 0xFF;
@@ -505,8 +526,8 @@ private:
         return true;
     }
 
-    // NAME = PART + PART ... [transpose=N] [delay=N] [instrument=II]: the parts one after
-    // another, then moved as the options say. Rows given below it replace the result's.
+    // NAME = PART + PART ... [transpose=N] [delay=N] [instrument=II] [volume=N]: the parts one
+    // after another, then moved as the options say. Rows given below it replace the result's.
     bool DerivedTrack(const std::vector<Token>& tokens, Track& track)
     {
         track.length = 0;
@@ -538,6 +559,7 @@ private:
         int transpose = 0;
         int delay = 0;
         int instrument = 0;
+        int volume = -1;
         for (; i < tokens.size(); ++i) {
             const std::string_view text = tokens[i].text;
             const std::size_t eq = text.find('=');
@@ -565,8 +587,16 @@ private:
                     return false;
                 }
                 instrument = *number;
+            } else if (key == "volume") {
+                number = ParseInt(value, 10);
+                if (!number || *number < 0 || *number > 64) {
+                    return Fail("volume takes 0 to 64");
+                }
+                volume = *number;
             } else {
-                return Fail(Quote(text) + " is not + PART, transpose=N, delay=N or instrument=II");
+                return Fail(
+                    Quote(text) + " is not + PART, transpose=N, delay=N, instrument=II or volume=N",
+                    text);
             }
         }
         // Rows pushed past the end by the delay fall off it, as they would off a tracker's page.
@@ -583,6 +613,14 @@ private:
             }
             if (instrument != 0 && cell.instrument != 0) {
                 cell.instrument = instrument;
+            }
+            // A note that names its instrument starts at the instrument's volume: the C command
+            // is the only way to play it at another. A cell has room for one effect, so a note
+            // that brings its own (a cut, an arpeggio, its own volume) keeps it.
+            if (volume >= 0 && cell.note >= 0 && cell.instrument != 0 && cell.effect == 0 &&
+                cell.param == 0) {
+                cell.effect = 0xC;
+                cell.param = volume;
             }
             moved.rows[static_cast<std::size_t>(row + delay)] = cell;
         }
@@ -695,6 +733,7 @@ private:
 
     Song song_;
     int line_ = 0;
+    std::string_view line_text_;  // the line being read
     bool failed_ = false;
     SourceError error_;
 

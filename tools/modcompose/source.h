@@ -26,6 +26,7 @@ namespace modcompose {
 
 struct SourceError {
     int line = 0;
+    int column = 0;  // of the word the message is about, counted in bytes from 1; 0 for the line
     std::string message;
 };
 

@@ -3,6 +3,7 @@
 // --separation 100 puts every channel wholly on its side, as the Amiga did; the reader's own
 // placement is the default.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,19 @@ int Usage()
     return 2;
 }
 
+int CannotWrite(const std::string& error)
+{
+    std::fprintf(stderr, "modrender: cannot write %s\n", error.c_str());
+    constexpr int kCannotWrite = 4;
+    return kCannotWrite;
+}
+
+// The whole of `text` is a number: nothing empty, no blanks before it, nothing after it.
 bool ReadNumber(const char* text, double& number)
 {
+    if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text)) != 0) {
+        return false;
+    }
     char* end = nullptr;
     number = std::strtod(text, &end);
     return *end == '\0';
@@ -49,7 +61,7 @@ int main(int argc, char** argv)
                 return Usage();
             }
         } else if (std::strcmp(argument, "--separation") == 0 && has_value) {
-            if (!ReadNumber(argv[++index], separation) || separation < 0 || separation > 100) {
+            if (!ReadNumber(argv[++index], separation) || !(separation >= 0 && separation <= 100)) {
                 return Usage();
             }
         } else if (std::strcmp(argument, "-o") == 0 && has_value) {
@@ -63,13 +75,13 @@ int main(int argc, char** argv)
     if (name == nullptr || output == nullptr || seconds < 0) {
         return Usage();
     }
-    const auto file = music::ReadModuleFile(name);
-    if (!file) {
-        std::fprintf(stderr, "modrender: cannot open %s\n", name);
+    const music::ModuleFile file = music::ReadModuleFile(name);
+    if (file.result != music::LoadResult::Ok) {
+        std::fprintf(stderr, "modrender: cannot read %s: %s\n", name, file.reason.c_str());
         return 1;
     }
     music::Engine engine;
-    const music::LoadResult result = engine.Load(*file);
+    const music::LoadResult result = engine.Load(file.bytes);
     if (result != music::LoadResult::Ok) {
         std::fprintf(stderr, "modrender: %s refused, code %d\n", name, static_cast<int>(result));
         return 1;
@@ -77,24 +89,26 @@ int main(int argc, char** argv)
     engine.SetSeparation(static_cast<int>(separation + 0.5));
     const std::atomic<std::uint16_t> master{
         music::LoadedMasterVolume(engine.LoadedModule().channels)};
+    const auto frames = static_cast<std::uint32_t>(seconds * music::kOutputHz + 0.5);
+    // The length is known before the first sample, so the WAV file may go to a pipe too.
+    constexpr std::uint32_t kFrameBytes = kChannels * sizeof(std::int16_t);
     music::WavFile out;
     std::string error;
-    if (!out.Open(output, music::kOutputHz, error)) {
-        std::fprintf(stderr, "modrender: cannot write %s\n", error.c_str());
-        return 1;
+    if (!out.Open(output, music::kOutputHz, error, frames * kFrameBytes)) {
+        return CannotWrite(error);
     }
-    const auto frames = static_cast<std::uint32_t>(seconds * music::kOutputHz + 0.5);
     std::vector<std::int16_t> sound(kChunkFrames * kChannels);
     for (std::uint32_t done = 0; done < frames;) {
         const std::uint32_t run = std::min<std::uint32_t>(kChunkFrames, frames - done);
         const auto chunk = std::span(sound).first(run * kChannels);
         engine.Render(chunk, master);
-        out.Write(chunk);
+        if (!out.Write(chunk, error)) {
+            return CannotWrite(error);
+        }
         done += run;
     }
     if (!out.Close(error)) {
-        std::fprintf(stderr, "modrender: cannot write %s\n", error.c_str());
-        return 1;
+        return CannotWrite(error);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 // Without --ticks the trace ends with the last row of the order list, or after 20 minutes of
 // music for songs that never reach it.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,31 @@ void PrintTick(const music::TickView& view)
     std::putchar('\n');
 }
 
+// The whole of `text` is a count in decimal digits: nothing empty, no sign, no blanks.
+bool ReadCount(const char* text, long& count)
+{
+    const std::size_t digits = std::strspn(text, "0123456789");
+    if (digits == 0 || text[digits] != '\0' || digits > 18) {
+        return false;
+    }
+    count = std::strtol(text, nullptr, 10);
+    return true;
+}
+
+// Standard output took every line: otherwise says why, with `first_error` (the errno of the
+// write that failed first, 0 when none was seen failing), and gives the exit code for it.
+int OutputStatus(int first_error)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    const int error = first_error != 0 ? first_error : (errno != 0 ? errno : EIO);
+    std::fprintf(stderr, "modtrace: cannot write standard output: %s\n", std::strerror(error));
+    constexpr int kCannotWrite = 4;
+    return kCannotWrite;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,9 +75,7 @@ int main(int argc, char** argv)
     long ticks = -1;
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--ticks") == 0 && index + 1 < argc) {
-            char* end = nullptr;
-            ticks = std::strtol(argv[++index], &end, 10);
-            if (*end != '\0' || ticks < 0) {
+            if (!ReadCount(argv[++index], ticks)) {
                 return Usage();
             }
         } else if (name == nullptr && argv[index][0] != '-') {
@@ -63,13 +87,13 @@ int main(int argc, char** argv)
     if (name == nullptr) {
         return Usage();
     }
-    const auto file = music::ReadModuleFile(name);
-    if (!file) {
-        std::fprintf(stderr, "modtrace: cannot open %s\n", name);
+    const music::ModuleFile file = music::ReadModuleFile(name);
+    if (file.result != music::LoadResult::Ok) {
+        std::fprintf(stderr, "modtrace: cannot read %s: %s\n", name, file.reason.c_str());
         return 1;
     }
     music::Engine engine;
-    const music::LoadResult result = engine.Load(*file);
+    const music::LoadResult result = engine.Load(file.bytes);
     if (result != music::LoadResult::Ok) {
         std::fprintf(stderr, "modtrace: %s refused, code %d\n", name, static_cast<int>(result));
         return 1;
@@ -79,6 +103,7 @@ int main(int argc, char** argv)
                 module.channels, module.sample_count, module.song_length, module.restart);
     std::printf("# TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL (per channel)\n");
     const std::uint16_t master = music::LoadedMasterVolume(module.channels);
+    int first_error = std::ferror(stdout) != 0 ? errno : 0;
     double seconds = 0;
     for (long tick = 0; ticks < 0 || tick < ticks; ++tick) {
         engine.Step(master);
@@ -86,7 +111,12 @@ int main(int argc, char** argv)
             break;
         }
         seconds += 2.5 / engine.Song().TickTempo();
+        errno = 0;
         PrintTick(engine.Song().View());
+        if (std::ferror(stdout) != 0) {
+            first_error = errno;
+            break;
+        }
     }
-    return 0;
+    return OutputStatus(first_error);
 }

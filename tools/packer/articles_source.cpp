@@ -148,9 +148,18 @@ std::optional<ArticleTexts> ParseArticles(const std::filesystem::path& folder,
     std::array<std::string, issue::kArticles> names;
     std::error_code error;
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "articles", error)) {
-        if (entry.is_regular_file()) {
-            files.push_back(entry.path().filename().string());
+    std::vector<std::string> folders;
+    // Every entry of an article's name is taken, whatever it is, so that one that is no regular
+    // file is said as such by the reader of files rather than passed over as if missing.
+    for (std::filesystem::directory_iterator entry(folder / "articles", error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::error_code type_error;
+        (entry->is_directory(type_error) ? folders : files)
+            .push_back(entry->path().filename().string());
+    }
+    for (std::string& name : folders) {
+        if (const auto number = ArticleNumber(name); number && *number < issue::kArticles) {
+            files.push_back(std::move(name));
         }
     }
     if (error) {

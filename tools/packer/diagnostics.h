@@ -2,7 +2,13 @@
 
 // What the packer has to say about an issue folder: every problem at once, one line each, as
 // `file:line:column: error: ...` (or `warning:`), so that an editor can mend them all in one go.
+//
+// A damaged file could have a problem on every line: after the first 20 of one file the rest
+// are counted, not kept, and one last line says how many there were. The lines quote the
+// folder's bytes, so that a control byte or a byte that is no UTF-8 is shown escaped (\x1b)
+// rather than sent to the terminal.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,16 +26,33 @@ struct Diagnostic {
 
 class Diagnostics {
 public:
+    // The most problems of one file that are kept and shown.
+    static constexpr int kShownPerFile = 20;
+
     void Error(const std::string& file, int line, int column, std::string message);
     void Warning(const std::string& file, int line, int column, std::string message);
 
     bool HasErrors() const;
-    const std::vector<Diagnostic>& All() const { return all_; }
+    // The problems kept, in the order they came, then for each file that had more than
+    // kShownPerFile one line that counts the rest.
+    std::vector<Diagnostic> All() const;
 
 private:
+    struct Unshown {
+        int errors = 0;
+        int warnings = 0;
+    };
+    void Add(Diagnostic diagnostic);
+
     std::vector<Diagnostic> all_;
+    std::map<std::string, int> shown_;
+    std::map<std::string, Unshown> unshown_;
 };
 
+// The line as printed, with the bytes of the folder that a terminal would act on escaped.
 std::string Format(const Diagnostic& diagnostic);
+
+// `text` with control bytes, C1 controls and bytes that are no UTF-8 as \xNN.
+std::string Escaped(const std::string& text);
 
 }  // namespace packer

@@ -5,53 +5,22 @@
 #include "issue/issue.h"
 
 namespace packer {
-namespace {
-
-PackedIssue& TheIssue()
-{
-    static PackedIssue issue;
-    return issue;
-}
-
-}  // namespace
 
 void UseIssue(PackedIssue issue)
 {
-    TheIssue() = std::move(issue);
+    // Both live for the rest of the run, as the packed issue's data does.
+    static PackedIssue kept;
+    static issue::Issue view;
+    kept = std::move(issue);
+    view.palettes = &kept.palettes;
+    view.menu = &kept.menu;
+    view.font = &kept.font;
+    view.background = kept.background;
+    view.end = kept.end;
+    for (std::size_t i = 0; i < kept.articles.size(); ++i) {
+        view.articles[i] = kept.articles[i];
+    }
+    issue::Use(view);
 }
 
 }  // namespace packer
-
-namespace issue {
-
-const Palettes& InitialPalettes()
-{
-    return packer::TheIssue().palettes;
-}
-
-std::span<const MenuRecord, kMenuRecords> MenuTable()
-{
-    return packer::TheIssue().menu;
-}
-
-std::span<const std::uint8_t, kFontBytes> Font()
-{
-    return packer::TheIssue().font;
-}
-
-std::span<const std::uint8_t> BackgroundPicture()
-{
-    return packer::TheIssue().background;
-}
-
-std::span<const std::uint8_t> EndPicture()
-{
-    return packer::TheIssue().end;
-}
-
-std::span<const std::uint8_t> ArticleText(int index)
-{
-    return packer::TheIssue().articles[static_cast<std::size_t>(index)];
-}
-
-}  // namespace issue

@@ -3,11 +3,23 @@
 #include <cstdio>
 
 #include "modcompose/source.h"
+#include "music/engine.h"
+#include "music/module.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
+#include "painter/background.h"
+#include "painter/end_picture.h"
+#include "pcx/pcx.h"
 
 namespace packer {
 namespace {
+
+// Anything of that name, a dangling link too; a folder that cannot be looked into has nothing.
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 void AppendBytes(std::string& out, const std::string& name, std::span<const std::uint8_t> bytes)
 {
@@ -21,16 +33,16 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
 }
 
 // The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, for a check,
-// nothing to look at.
+// the one painted for our issue.
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
                                                  const std::string& stem, PictureRole role,
-                                                 const issue::PaletteValues* palette,
-                                                 Purpose purpose, Diagnostics& diagnostics)
+                                                 const issue::Palette* palette,
+                                                 Diagnostics& diagnostics)
 {
     std::vector<std::string> own;
     for (const char* extension : {".pcx", ".png"}) {
-        if (std::filesystem::exists(folder / (stem + extension))) {
+        if (Exists(folder / (stem + extension))) {
             own.push_back(stem + extension);
         }
     }
@@ -46,40 +58,72 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
     if (!given.empty()) {
         return PackPicture(given, given.filename().string(), role, palette, diagnostics);
     }
-    if (purpose == Purpose::Pack) {
-        diagnostics.Error(stem + ".pcx", 0, 0,
-                          "the folder has no " + stem + " picture (" + stem + ".pcx or " + stem +
-                              ".png), and none is given");
-        return std::nullopt;
+    // Painted in the stored form's colours already, and small enough for the reader.
+    return pcx::WriteStored(role == PictureRole::Background ? painter::PaintBackground()
+                                                            : painter::PaintEndPicture());
+}
+
+// What the reader says of a module it refuses, and why.
+struct LoadRefusal {
+    music::LoadResult result;
+    const char* reason;
+};
+constexpr LoadRefusal kLoadRefusals[] = {
+    {music::LoadResult::Damaged,
+     "the reader cannot load it: it is shorter than its header and the patterns it declares, or "
+     "its song length is outside 1 to 128"},
+    {music::LoadResult::CardFull,
+     "the reader cannot load it: its samples do not fit the sound card's 1 MiB"},
+};
+
+// A folder's own module is loaded as the reader loads it, so that one the reader would refuse
+// at start is found here.
+void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
+{
+    const music::ModuleFile file = music::ReadModuleFile(path.c_str());
+    if (file.result != music::LoadResult::Ok) {
+        diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
+        return;
     }
-    return std::vector<std::uint8_t>{};
+    music::Engine engine;
+    const music::LoadResult result = engine.Load(file.bytes);
+    for (const LoadRefusal& refusal : kLoadRefusals) {
+        if (refusal.result == result) {
+            diagnostics.Error("LANTERN.MOD", 0, 0, refusal.reason);
+            return;
+        }
+    }
+    if (result != music::LoadResult::Ok) {
+        diagnostics.Error(
+            "LANTERN.MOD", 0, 0,
+            "the reader cannot load it (code " + std::to_string(static_cast<int>(result)) + ")");
+    }
 }
 
 // The music is the composer's to make, but a folder is only sound when it can be made: from a
-// module of the folder's own, or from a source that reads.
+// module of the folder's own that the reader loads, or from a source that reads.
 void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
-    if (std::filesystem::exists(folder / "LANTERN.MOD")) {
+    if (Exists(folder / "LANTERN.MOD")) {
+        CheckModule(folder / "LANTERN.MOD", diagnostics);
         return;
     }
-    const auto source = ReadWholeFile(folder / "music/lantern.txt");
+    const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
+                                      FileKind::Text, diagnostics);
     if (!source) {
-        diagnostics.Error("music/lantern.txt", 0, 0,
-                          "cannot read the file, the music's source (is it missing? a folder may "
-                          "bring LANTERN.MOD instead)");
         return;
     }
     const auto parsed = modcompose::ParseSource(*source);
     if (!parsed.song) {
-        diagnostics.Error("music/lantern.txt", parsed.error.line, 0, parsed.error.message);
+        diagnostics.Error("music/lantern.txt", parsed.error.line, parsed.error.column,
+                          parsed.error.message);
     }
 }
 
 }  // namespace
 
 std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
-                                           const PictureFiles& pictures, Purpose purpose,
-                                           Diagnostics& diagnostics)
+                                           const PictureFiles& pictures, Diagnostics& diagnostics)
 {
     auto read = [&](const char* name) { return ReadSourceFile(folder, name, diagnostics); };
     const auto palettes_file = read("palettes.txt");
@@ -90,9 +134,9 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     auto articles = ParseArticles(folder, diagnostics);
     auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
-                              palettes ? &palettes->menu : nullptr, purpose, diagnostics);
+                              palettes ? &palettes->menu : nullptr, diagnostics);
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
-                       palettes ? &palettes->end : nullptr, purpose, diagnostics);
+                       palettes ? &palettes->end : nullptr, diagnostics);
     CheckMusic(folder, diagnostics);
     if (diagnostics.HasErrors() || !palettes || !menu || !font || !articles || !background ||
         !end) {
@@ -108,7 +152,7 @@ std::string IssueDefinitions(const PackedIssue& issue)
         "// Made by the issue packer from the issue folder. Do not edit: edit the folder.\n"
         "#include \"issue/issue.h\"\n\n"
         "namespace issue {\nnamespace {\n\n";
-    const std::pair<const char*, const issue::PaletteValues*> palettes[] = {
+    const std::pair<const char*, const issue::Palette*> palettes[] = {
         {"work", &issue.palettes.work},       {"menu", &issue.palettes.menu},
         {"article", &issue.palettes.article}, {"veil", &issue.palettes.veil},
         {"black", &issue.palettes.black},     {"end", &issue.palettes.end},
@@ -142,14 +186,11 @@ std::string IssueDefinitions(const PackedIssue& issue)
         out += "    kArticle" + std::to_string(i) + ",\n";
     }
     out +=
-        "};\n\n}  // namespace\n\n"
-        "const Palettes& InitialPalettes() { return kPalettes; }\n"
-        "std::span<const MenuRecord, kMenuRecords> MenuTable() { return kMenuTable; }\n"
-        "std::span<const std::uint8_t, kFontBytes> Font() { return kFont; }\n"
-        "std::span<const std::uint8_t> BackgroundPicture() { return kBackground; }\n"
-        "std::span<const std::uint8_t> EndPicture() { return kEnd; }\n"
-        "std::span<const std::uint8_t> ArticleText(int index)\n"
-        "{\n    return kArticleTexts[static_cast<std::size_t>(index)];\n}\n\n"
+        "};\n\n"
+        "constexpr Issue kIssue = {&kPalettes, &kMenuTable, &kFont, kBackground, kEnd,\n"
+        "                          kArticleTexts};\n\n"
+        "}  // namespace\n\n"
+        "const Issue& Packed() { return kIssue; }\n\n"
         "}  // namespace issue\n";
     return out;
 }

@@ -34,22 +34,16 @@ struct PackedIssue {
     std::vector<std::uint8_t> end;
 };
 
-// The pictures to take where the folder holds none of its own: a folder without pictures gets
-// the ones tools/painter paints, which the build hands over.
+// The pictures to take where the folder holds none of its own; without them, such a folder gets
+// the ones painted for our issue (tools/painter).
 struct PictureFiles {
     std::filesystem::path background;
     std::filesystem::path end;
 };
 
-enum class Purpose {
-    Check,  // a picture that is neither in the folder nor given is no fault: the build paints it
-    Pack,   // every picture must be had, and the packed issue holds them all
-};
-
 // Reads and checks everything, reporting every problem; nothing when any error stands.
 std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
-                                           const PictureFiles& pictures, Purpose purpose,
-                                           Diagnostics& diagnostics);
+                                           const PictureFiles& pictures, Diagnostics& diagnostics);
 
 // The C++ definitions behind src/issue/issue.h.
 std::string IssueDefinitions(const PackedIssue& issue);

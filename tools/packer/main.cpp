@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "files/output_file.h"
 #include "packer/command_line.h"
 #include "packer/issue_folder.h"
 
@@ -31,7 +32,8 @@ constexpr const char* kHelp =
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Exit status: 0 when the folder is sound, 1 when an error stands, 2 for a bad command line.\n"
+    "Exit status: 0 when the folder is sound, 1 when an error stands, 2 for a bad command line,\n"
+    "4 when the output cannot be written.\n"
     "The folder's format is described in issue/README.md of mag's sources and in mag-pack(1).\n";
 
 constexpr const char* kVersion = "mag-pack " MAG_VERSION
@@ -58,11 +60,29 @@ void PrintDiagnostics(const packer::Diagnostics& diagnostics)
     }
 }
 
+constexpr int kCannotWrite = 4;
+
+// False, once said, when the file cannot be written whole.
 bool WriteFile(const std::filesystem::path& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    files::OutputFile out;
+    if (out.Open(path.string()) && out.Write(text) && out.Close()) {
+        return true;
+    }
+    std::fprintf(stderr, "mag-pack: cannot write %s\n", out.Error().c_str());
+    return false;
+}
+
+// Flushes standard output: false, once said, when it or an earlier write to it failed.
+bool StandardOutputWritten()
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    std::fprintf(stderr, "mag-pack: cannot write standard output: %s\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    return false;
 }
 
 // Runs mag-preview in this process's place with the same arguments; returns only on failure.
@@ -79,9 +99,7 @@ int HandOverToPreview(char** argv)
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
@@ -89,7 +107,7 @@ int main(int argc, char** argv)
             std::fputs(packer::kPackerUsage.data(), stdout);
         }
         std::fputs(arguments[0] == "--help" ? kHelp : kVersion, stdout);
-        return 0;
+        return StandardOutputWritten() ? 0 : kCannotWrite;
     }
     const auto command = packer::ParsePackerCommand(arguments);
     if (!command) {
@@ -100,16 +118,27 @@ int main(int argc, char** argv)
     }
     const bool build = command->command == packer::Command::Build;
     packer::Diagnostics diagnostics;
-    const auto issue = packer::ReadIssueFolder(
-        command->folder, command->pictures, build ? packer::Purpose::Pack : packer::Purpose::Check,
-        diagnostics);
+    const auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     PrintDiagnostics(diagnostics);
     if (!issue) {
         return 1;
     }
     if (build && !WriteFile(command->output, packer::IssueDefinitions(*issue))) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", command->output.c_str());
-        return 1;
+        return kCannotWrite;
     }
     return 0;
+}
+
+}  // namespace
+
+// Every failure that outside input can cause is a value; what is left (memory running out)
+// still ends with a message and a status, not an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "mag-pack: error: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -12,7 +12,7 @@ constexpr int kMaxComponent = 63;
 
 struct PaletteName {
     std::string_view name;
-    issue::PaletteValues issue::Palettes::*field;
+    issue::Palette issue::Palettes::*field;
 };
 
 constexpr std::array kPaletteNames = std::to_array<PaletteName>({
@@ -88,7 +88,7 @@ std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics
 {
     issue::Palettes palettes;
     std::array<bool, kPaletteNames.size()> seen{};
-    issue::PaletteValues* current = nullptr;
+    issue::Palette* current = nullptr;
     int entries = 0;
     int current_line = 0;
     bool ok = true;

@@ -34,6 +34,16 @@ constexpr Region kPanelRegions[] = {
      Severity::Error},
 };
 
+// A 640x480 picture of 8 bits a pixel in 4 planes, with a line's padding as large as the line:
+// no sound file needs more decoded bytes than this.
+constexpr std::size_t kMostDecodedBytes = std::size_t{640} * 2 * 4 * 480;
+
+std::string ScreenSizeMessage(int width, int height)
+{
+    return "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+           "; the screen is 640x480";
+}
+
 bool IsPanelColour(std::uint8_t index)
 {
     return index == 4 || index == 5;
@@ -102,7 +112,7 @@ constexpr std::array<std::uint8_t, 16> kEndPreference = {0, 1, 2,  3,  4,  5,  6
                                                          8, 9, 10, 11, 12, 13, 14, 15};
 
 std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      PictureRole role, const issue::PaletteValues* palette,
+                                      PictureRole role, const issue::Palette* palette,
                                       Diagnostics& diagnostics)
 {
     std::string error;
@@ -122,6 +132,21 @@ std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const
         return MatchColours(*picture, *palette, background ? kBackgroundPreference : kEndPreference,
                             name, background ? "MenuPalette" : "EndPalette", diagnostics);
     }
+    // The declared size is checked first, so that a header's promise of gigabytes of lines is
+    // refused before anything is allocated for them.
+    if (const auto declared = pcx::ReadDeclared(bytes)) {
+        if (declared->width != pcx::kStoredWidth || declared->height != pcx::kStoredHeight) {
+            diagnostics.Error(name, 0, 0, ScreenSizeMessage(declared->width, declared->height));
+            return std::nullopt;
+        }
+        if (declared->data_bytes > kMostDecodedBytes) {
+            diagnostics.Error(name, 0, 0,
+                              "the header declares " + std::to_string(declared->data_bytes) +
+                                  " bytes of lines; a 640x480 picture needs at most " +
+                                  std::to_string(kMostDecodedBytes));
+            return std::nullopt;
+        }
+    }
     auto image = pcx::Read(bytes, error);
     if (!image) {
         diagnostics.Error(name, 0, 0, error);
@@ -133,12 +158,11 @@ std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const
 
 std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path& path,
                                                      const std::string& name, PictureRole role,
-                                                     const issue::PaletteValues* palette,
+                                                     const issue::Palette* palette,
                                                      Diagnostics& diagnostics)
 {
-    const auto file = ReadWholeFile(path);
+    const auto file = ReadWholeFile(path, name, FileKind::Picture, diagnostics);
     if (!file) {
-        diagnostics.Error(name, 0, 0, "cannot read the file (is it missing?)");
         return std::nullopt;
     }
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
@@ -147,9 +171,7 @@ std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path
         return std::nullopt;
     }
     if (image->width != pcx::kStoredWidth || image->height != pcx::kStoredHeight) {
-        diagnostics.Error(name, 0, 0,
-                          "the picture is " + std::to_string(image->width) + "x" +
-                              std::to_string(image->height) + "; the screen is 640x480");
+        diagnostics.Error(name, 0, 0, ScreenSizeMessage(image->width, image->height));
         return std::nullopt;
     }
     for (std::size_t i = 0; i < image->pixels.size(); ++i) {

@@ -25,7 +25,7 @@ enum class PictureRole { Background, End };
 // of their own) a PNG's colours cannot be told, and the PNG is refused without a word more.
 std::optional<std::vector<std::uint8_t>> PackPicture(const std::filesystem::path& path,
                                                      const std::string& name, PictureRole role,
-                                                     const issue::PaletteValues* palette,
+                                                     const issue::Palette* palette,
                                                      Diagnostics& diagnostics);
 
 }  // namespace packer

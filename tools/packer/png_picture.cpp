@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/display.h"
 
@@ -56,6 +57,9 @@ bool DecodePng(PngInput& input, RgbPicture& picture)
         return false;
     }
     png_set_read_fn(png, &input, ReadBytes);
+    // Text and profile chunks are inflated into memory: no sound picture needs a large one.
+    constexpr png_alloc_size_t kMostChunkBytes = 1 << 20;
+    png_set_chunk_malloc_max(png, kMostChunkBytes);
     png_read_info(png, info);
     picture.width = static_cast<int>(png_get_image_width(png, info));
     picture.height = static_cast<int>(png_get_image_height(png, info));
@@ -109,8 +113,7 @@ std::optional<RgbPicture> ReadPng(std::span<const std::uint8_t> file, std::strin
     return picture;
 }
 
-std::optional<pcx::Image> MatchColours(const RgbPicture& picture,
-                                       const issue::PaletteValues& palette,
+std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::Palette& palette,
                                        std::span<const std::uint8_t, 16> preference,
                                        const std::string& name, const std::string& palette_name,
                                        Diagnostics& diagnostics)
@@ -126,23 +129,31 @@ std::optional<pcx::Image> MatchColours(const RgbPicture& picture,
         const pcx::Rgb& c = image.palette[index];
         return (c.r << 16) | (c.g << 8) | c.b;
     };
-    std::vector<int> refused;  // the colours already reported
+    // Every colour seen, with its index or kNoIndex: each pixel costs one look-up, however many
+    // colours the picture has.
+    constexpr int kNoIndex = -1;
+    std::unordered_map<int, int> seen;
+    std::size_t refused = 0;
     image.pixels.resize(picture.rgb.size() / 3);
     for (std::size_t p = 0; p < image.pixels.size(); ++p) {
         const std::uint8_t* rgb = &picture.rgb[3 * p];
         const int colour = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-        const auto match =
-            std::find_if(preference.begin(), preference.end(),
-                         [&](std::uint8_t index) { return colour_of(index) == colour; });
-        if (match != preference.end()) {
-            image.pixels[p] = *match;
+        const auto [known, is_new] = seen.try_emplace(colour, kNoIndex);
+        if (is_new) {
+            const auto match =
+                std::find_if(preference.begin(), preference.end(),
+                             [&](std::uint8_t index) { return colour_of(index) == colour; });
+            known->second = match != preference.end() ? *match : kNoIndex;
+        }
+        if (known->second != kNoIndex) {
+            image.pixels[p] = static_cast<std::uint8_t>(known->second);
             continue;
         }
-        if (std::find(refused.begin(), refused.end(), colour) != refused.end()) {
+        if (!is_new) {
             continue;
         }
-        refused.push_back(colour);
-        if (refused.size() <= kMostReported) {
+        ++refused;
+        if (refused <= kMostReported) {
             diagnostics.Error(name, 0, 0,
                               "colour " + Hex(rgb) + " at x " + std::to_string(p % picture.width) +
                                   ", y " + std::to_string(p / picture.width) +
@@ -150,12 +161,12 @@ std::optional<pcx::Image> MatchColours(const RgbPicture& picture,
                                   " as the screen shows them");
         }
     }
-    if (refused.size() > kMostReported) {
+    if (refused > kMostReported) {
         diagnostics.Error(name, 0, 0,
-                          "and " + std::to_string(refused.size() - kMostReported) +
+                          "and " + std::to_string(refused - kMostReported) +
                               " more colours that are not in " + palette_name);
     }
-    return refused.empty() ? std::optional(std::move(image)) : std::nullopt;
+    return refused == 0 ? std::optional(std::move(image)) : std::nullopt;
 }
 
 }  // namespace packer

@@ -37,8 +37,7 @@ std::optional<RgbPicture> ReadPng(std::span<const std::uint8_t> file, std::strin
 // several indices, the first of them in `preference` is taken (all 16 indices, in the order the
 // picture's role favours). A colour that is not in the palette is refused, at the first pixel
 // that has it, one error for each such colour up to eight.
-std::optional<pcx::Image> MatchColours(const RgbPicture& picture,
-                                       const issue::PaletteValues& palette,
+std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::Palette& palette,
                                        std::span<const std::uint8_t, 16> preference,
                                        const std::string& name, const std::string& palette_name,
                                        Diagnostics& diagnostics);

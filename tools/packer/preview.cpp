@@ -1,11 +1,11 @@
 #include "packer/preview.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "files/output_file.h"
 #include "issue/issue.h"
 #include "packer/contact_sheet.h"
 #include "platform/backend.h"
@@ -20,7 +20,8 @@
 namespace packer {
 namespace {
 
-constexpr int kFailure = 1;
+// A picture or the contact sheet could not be written.
+constexpr int kCannotWrite = 4;
 
 std::string PageFileName(int article, int page)
 {
@@ -42,27 +43,22 @@ std::vector<std::string> Titles()
     return titles;
 }
 
-class PreviewBackend final : public platform::Backend {
+class PreviewBackend final : public platform::ScreensOnlyBackend {
 public:
     PreviewBackend(std::filesystem::path out, std::string issue_name)
         : out_(std::move(out)), issue_name_(std::move(issue_name))
     {
     }
 
-    // Frames pass at once, as in a headless run.
-    std::optional<int> WaitFrame(const platform::Display& display,
-                                 platform::KeyBuffer& keys) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(keys);
-        return std::nullopt;
-    }
-
-    // Shoots the screen the reader waits on, and presses the key to the next one; the run ends
-    // after the last page.
+    // Shoots the screen the reader waits on, and presses the key to the next one. After the
+    // last page, or a picture that cannot be written, Esc leaves the screens.
     std::optional<int> WaitForKeys(const platform::Display& display,
                                    platform::KeyBuffer& keys) override
     {
+        if (leaving_) {
+            keys.Push(platform::scan::kEsc);
+            return std::nullopt;
+        }
         PreviewPicture picture;
         if (pictures_.empty()) {
             picture.file = "menu.png";
@@ -75,7 +71,10 @@ public:
         std::string error;
         if (!platform::WriteScreenshot(display, (out_ / picture.file).string(), error)) {
             std::fprintf(stderr, "mag-preview: error: cannot write %s\n", error.c_str());
-            return kFailure;
+            failed_ = true;
+            leaving_ = true;
+            keys.Push(platform::scan::kEsc);
+            return std::nullopt;
         }
         pictures_.push_back(picture);
         if (picture.article < 0) {
@@ -85,28 +84,22 @@ public:
         } else if (picture.article < reader::kLastArticle) {
             keys.Push(platform::scan::kDown);
         } else {
-            return WriteContactSheet() ? 0 : kFailure;
+            leaving_ = true;
+            keys.Push(platform::scan::kEsc);
         }
         return std::nullopt;
     }
 
-    // The preview plays no music: the reader's screens never start it.
-    void StartSound(platform::ModulePlayer& player) override { static_cast<void>(player); }
-    void StopSound() override {}
-    void Finish(const platform::Display& display, int exit_code) override
-    {
-        static_cast<void>(display);
-        static_cast<void>(exit_code);
-    }
+    // 0 once every picture and the contact sheet are written, else 1.
+    int Complete() { return !failed_ && WriteContactSheet() ? 0 : kCannotWrite; }
 
 private:
     bool WriteContactSheet() const
     {
-        const auto path = out_ / "index.html";
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << ContactSheet(issue_name_, Titles(), pictures_);
-        if (!file.flush()) {
-            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", path.c_str());
+        files::OutputFile file;
+        if (!file.Open((out_ / "index.html").string()) ||
+            !file.Write(ContactSheet(issue_name_, Titles(), pictures_)) || !file.Close()) {
+            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", file.Error().c_str());
             return false;
         }
         return true;
@@ -115,20 +108,22 @@ private:
     std::filesystem::path out_;
     std::string issue_name_;
     std::vector<PreviewPicture> pictures_;
+    bool leaving_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace
 
-void RunPreview(const std::filesystem::path& out, const std::string& issue_name)
+int RunPreview(const std::filesystem::path& out, const std::string& issue_name)
 {
-    platform::InstallBackend(std::make_unique<PreviewBackend>(out, issue_name));
-    // As the program driver does once the music plays: the graphics mode, then the screens,
-    // which hand over to each other until the backend ends the run.
+    auto owned = std::make_unique<PreviewBackend>(out, issue_name);
+    PreviewBackend& backend = *owned;
+    platform::InstallBackend(std::move(owned));
+    // As the program driver does once the music plays: the graphics mode, then the screens
+    // until the backend leaves them.
     screen::SetGraphicsMode();
-    reader::NextScreen next = reader::NextScreen::Menu;
-    for (;;) {
-        next = next == reader::NextScreen::Menu ? reader::ShowMenu() : reader::OpenArticle();
-    }
+    reader::RunScreens(reader::NextScreen::Menu, reader::NextScreen::End);
+    return backend.Complete();
 }
 
 }  // namespace packer

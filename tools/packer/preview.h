@@ -12,9 +12,9 @@
 
 namespace packer {
 
-// Runs the screens of the issue that UseIssue has set, writes menu.png, one
-// article-NN-page-PPP.png for each page and index.html into `out`, and ends the program: exit
-// code 0, or 1 with a message when a file cannot be written. Does not return.
-[[noreturn]] void RunPreview(const std::filesystem::path& out, const std::string& issue_name);
+// Runs the screens of the issue that UseIssue has set, and writes menu.png, one
+// article-NN-page-PPP.png for each page and index.html into `out`. Returns the exit code: 0, or
+// 1 with a message when a file cannot be written.
+int RunPreview(const std::filesystem::path& out, const std::string& issue_name);
 
 }  // namespace packer

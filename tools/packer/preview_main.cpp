@@ -4,6 +4,7 @@
 // packer, running before the reader is built, cannot.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "packer/issue_folder.h"
 #include "packer/preview.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     const auto command =
         packer::ParsePackerCommand(std::vector<std::string>(argv + 1, argv + argc));
@@ -22,8 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
     packer::Diagnostics diagnostics;
-    auto issue = packer::ReadIssueFolder(command->folder, command->pictures, packer::Purpose::Pack,
-                                         diagnostics);
+    auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     for (const packer::Diagnostic& d : diagnostics.All()) {
         std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
     }
@@ -35,11 +37,26 @@ int main(int argc, char** argv)
     if (error) {
         std::fprintf(stderr, "mag-preview: error: cannot make %s: %s\n", command->output.c_str(),
                      error.message().c_str());
-        return 1;
+        constexpr int kCannotWrite = 4;
+        return kCannotWrite;
     }
     packer::UseIssue(std::move(*issue));
     const auto folder = std::filesystem::absolute(command->folder).lexically_normal();
     const std::string name = folder.has_filename() ? folder.filename().string()
                                                    : folder.parent_path().filename().string();
-    packer::RunPreview(command->output, name);
+    return packer::RunPreview(command->output, name);
+}
+
+}  // namespace
+
+// Every failure that outside input can cause is a value; what is left (memory running out)
+// still ends with a message and a status, not an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "mag-preview: error: %s\n", failure.what());
+        return 1;
+    }
 }

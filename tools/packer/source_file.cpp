@@ -1,25 +1,53 @@
 #include "packer/source_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "files/input_file.h"
 
 namespace packer {
+namespace {
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
+struct KindLimit {
+    FileKind kind;
+    std::size_t bytes;
+    const char* said;
+};
+constexpr KindLimit kLimits[] = {
+    {FileKind::Text, std::size_t{1} << 20, "1 MiB, the most a text may hold"},
+    {FileKind::Picture, std::size_t{16} << 20, "16 MiB, the most a picture may hold"},
+};
+
+const KindLimit& LimitOf(FileKind kind)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    for (const KindLimit& limit : kLimits) {
+        if (limit.kind == kind) {
+            return limit;
+        }
+    }
+    return kLimits[0];
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& name,
+                                         FileKind kind, Diagnostics& diagnostics)
+{
+    const KindLimit& limit = LimitOf(kind);
+    files::InputFile read = files::ReadInputFile(path.c_str(), limit.bytes);
+    if (read.error != files::InputError::None) {
+        diagnostics.Error(name, 0, 0, "cannot read: " + read.reason);
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (read.cut) {
+        diagnostics.Error(name, 0, 0, std::string("cannot read: larger than ") + limit.said);
+        return std::nullopt;
+    }
+    return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
                                          const std::string& name, Diagnostics& diagnostics)
 {
-    auto text = ReadWholeFile(folder / name);
+    auto text = ReadWholeFile(folder / name, name, FileKind::Text, diagnostics);
     if (!text) {
-        diagnostics.Error(name, 0, 0, "cannot read the file (is it missing?)");
         return std::nullopt;
     }
     return SourceFile{name, std::move(*text)};

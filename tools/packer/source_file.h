@@ -1,6 +1,10 @@
 #pragma once
 
-// An issue folder's text files, read whole and taken apart into lines.
+// An issue folder's files, read whole and the texts taken apart into lines. Every file is read
+// through one bounded reader: a regular file only, never blocking on a FIFO, and at most the
+// size its kind may have, so that a link to /dev/zero or a file of gigabytes costs no more than
+// the largest file that could be sound. A file that cannot be read is said as
+// `FILE: error: cannot read: REASON`.
 
 #include <filesystem>
 #include <optional>
@@ -17,12 +21,19 @@ struct SourceFile {
     std::string text;
 };
 
-// Nothing, with an error, when the file cannot be read.
+// What a file is, for the most it may hold.
+enum class FileKind {
+    Text,     // 1 MiB: the longest article is a few tens of KiB
+    Picture,  // 16 MiB: a 640x480 picture of 32-bit pixels, uncompressed, is 1.2 MiB
+};
+
+// Nothing, with an error, when the text cannot be read.
 std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
                                          const std::string& name, Diagnostics& diagnostics);
 
-// The file's bytes in whole, for binary files.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The file's bytes in whole; nothing, with an error under `name`, when they cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& name,
+                                         FileKind kind, Diagnostics& diagnostics);
 
 // The lines of a text, without their line ends (LF, CR LF or a lone CR). A last line without a
 // line end is a line too; `ended` says whether the text's last line had one.

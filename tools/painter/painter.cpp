@@ -6,10 +6,10 @@
 // The pictures are drawn from shapes and tables in this folder alone, so the same source always
 // gives the same bytes.
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "files/output_file.h"
 #include "painter/background.h"
 #include "painter/end_picture.h"
 #include "pcx/pcx.h"
@@ -55,12 +55,11 @@ int main(int argc, char** argv)
                      argv[1], read_bytes, kMostReadBytes);
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stored.data()),
-              static_cast<std::streamsize>(stored.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "painter: cannot write %s\n", argv[2]);
-        return 1;
+    files::OutputFile out;
+    if (!out.Open(argv[2]) || !out.Write(stored) || !out.Close()) {
+        std::fprintf(stderr, "painter: cannot write %s\n", out.Error().c_str());
+        constexpr int kCannotWrite = 4;
+        return kCannotWrite;
     }
     return 0;
 }

@@ -97,6 +97,26 @@ std::size_t MostDecodedBytes(std::size_t coded)
 
 }  // namespace
 
+std::optional<Declared> ReadDeclared(std::span<const std::uint8_t> file)
+{
+    if (file.size() < kHeaderBytes) {
+        return std::nullopt;
+    }
+    const int x_min = Read16(file, kWindowAt);
+    const int y_min = Read16(file, kWindowAt + 2);
+    const int x_max = Read16(file, kWindowAt + 4);
+    const int y_max = Read16(file, kWindowAt + 6);
+    if (x_max < x_min || y_max < y_min) {
+        return std::nullopt;
+    }
+    Declared declared;
+    declared.width = x_max - x_min + 1;
+    declared.height = y_max - y_min + 1;
+    declared.data_bytes = static_cast<std::size_t>(Read16(file, kBytesPerLineAt)) *
+                          file[kPlanesAt] * static_cast<std::size_t>(declared.height);
+    return declared;
+}
+
 std::optional<Image> Read(std::span<const std::uint8_t> file, std::string& error)
 {
     const auto fail = [&error](std::string text) -> std::optional<Image> {

@@ -36,6 +36,16 @@ inline constexpr std::size_t kTrailerBytes = 1 + 256 * 3;
 // read it returns nothing and sets `error` to one line saying why. It reads nothing beyond `file`.
 std::optional<Image> Read(std::span<const std::uint8_t> file, std::string& error);
 
+// What a file's header declares, read without decoding anything: so that a caller with limits
+// of its own can refuse a picture before Read allocates its lines.
+struct Declared {
+    int width = 0;
+    int height = 0;
+    std::size_t data_bytes = 0;  // the decoded lines, padding and all planes
+};
+// Nothing when the header is too short or its window empty.
+std::optional<Declared> ReadDeclared(std::span<const std::uint8_t> file);
+
 // Codes a 640x480 image of colour indices 0 to 15 in the reader's stored form: the 128-byte
 // header, the pixel data coded row by row with runs of 2 to 63 pixels and single pixels as their
 // own byte, then 0x0C and a 256-entry palette whose first 16 entries are the image's. An image of

@@ -2,14 +2,17 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include "files/output_file.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
+#include "platform/frame_clock.h"
 #include "platform/headless/key_script.h"
 #include "platform/module_player.h"
 #include "platform/screenshot.h"
@@ -17,15 +20,35 @@
 namespace platform {
 namespace {
 
-// Samples of 48 kHz output in the first `frames` frames: 48,000 * 800 * 525 / 25,175,000 per
-// frame, that is 806,400 / 1,007, counted exactly so that the music keeps step with the frames.
+constexpr int kCannotWrite = 4;
+constexpr int kStopped = 0;
+
+// Ctrl+C, SIGTERM and SIGHUP end a headless run as they end a window's: at the next frame or key
+// wait, cleanly, with its outputs closed whole and exit code 0.
+std::atomic<bool> stop_requested{false};
+
+extern "C" void RequestStop(int signal_number)
+{
+    static_cast<void>(signal_number);
+    stop_requested.store(true);
+}
+
+void StopOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Samples of output in the first `frames` frames, counted exactly so that the music keeps step
+// with the frames.
 std::int64_t SamplesBeforeFrame(std::int64_t frames)
 {
-    constexpr std::int64_t kNumerator = 806'400;
-    constexpr std::int64_t kDenominator = 1'007;
-    static_assert(music::kOutputHz == 48'000);
-    return (frames / kDenominator) * kNumerator +
-           (frames % kDenominator) * kNumerator / kDenominator;
+    return UnitsInFrames(frames, music::kOutputHz);
 }
 
 class HeadlessBackend final : public Backend {
@@ -38,51 +61,47 @@ public:
 
     bool OpenOutputs(const Options& options, std::string& error)
     {
-        if (!options.trace_path.empty()) {
-            trace_ = std::fopen(options.trace_path.c_str(), "w");
-            if (trace_ == nullptr) {
-                error = "mag: cannot write the trace: " + options.trace_path + ": " +
-                        std::strerror(errno);
-                return false;
-            }
+        if (!options.trace_path.empty() && !trace_.Open(options.trace_path)) {
+            error = "mag: cannot write " + trace_.Error();
+            return false;
         }
         if (!options.audio_out_path.empty() &&
             !audio_out_.Open(options.audio_out_path, music::kOutputHz, error)) {
-            error = "mag: cannot write the audio: " + error;
+            error = "mag: cannot write " + error;
             return false;
         }
         return true;
     }
 
-    ~HeadlessBackend() override
-    {
-        if (trace_ != nullptr) {
-            std::fclose(trace_);
-        }
-    }
-
     std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override
     {
-        EndFrame(display);
-        RenderAudio(frame_ + 1);
-        ++frame_;
-        frame_keys_.clear();
-        while (!keys_.empty() && keys_.front().frame && *keys_.front().frame <= frame_) {
-            keys.Push(keys_.front().scan_code);
-            keys_.pop_front();
-        }
-        return std::nullopt;
+        return PassFrame(display, keys);
     }
 
     std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override
     {
-        static_cast<void>(display);
+        if (!outputs_written_) {
+            return kCannotWrite;
+        }
+        if (stop_requested.load()) {
+            return kStopped;
+        }
         if (keys_.empty()) {
             std::fprintf(stderr,
                          "mag: no keys left, and the reader waits for a key (frame %" PRId64 ")\n",
                          frame_);
             constexpr int kNoKeysLeft = 3;
             return kNoKeysLeft;
+        }
+        // A key due at a later frame: the frames until then pass as a monitor's do while the
+        // reader waits, and the key is pressed at the start of its frame.
+        if (keys_.front().frame && *keys_.front().frame > frame_) {
+            while (keys.Empty()) {
+                if (const std::optional<int> end = PassFrame(display, keys)) {
+                    return end;
+                }
+            }
+            return std::nullopt;
         }
         keys.Push(keys_.front().scan_code);
         keys_.pop_front();
@@ -102,7 +121,9 @@ public:
     void Finish(const Display& display, int exit_code) override
     {
         static_cast<void>(exit_code);
-        EndFrame(display);
+        if (!frame_ended_) {
+            EndFrame(display);
+        }
         for (const ShotRequest& shot : shots_) {
             if (!shot.frame) {
                 Shoot(display, shot.path);
@@ -111,16 +132,42 @@ public:
                              shot.path.c_str(), frame_);
             }
         }
-        if (std::string error; !audio_out_.Close(error)) {
-            std::fprintf(stderr, "mag: cannot write the sound: %s\n", error.c_str());
+        // A file whose write failed was said then; its close fails for the same reason.
+        if (std::string error; !audio_out_.Close(error) && !audio_failed_) {
+            CannotWrite(error);
         }
-        if (trace_ != nullptr) {
-            std::fclose(trace_);
-            trace_ = nullptr;
+        if (const bool said = trace_.Failed(); trace_.IsOpen() && !trace_.Close() && !said) {
+            CannotWrite(trace_.Error());
         }
     }
 
+    bool OutputsWritten() const override { return outputs_written_; }
+
 private:
+    // The frame now running ends and the next begins, with the keys due at its start.
+    std::optional<int> PassFrame(const Display& display, KeyBuffer& keys)
+    {
+        if (stop_requested.load()) {
+            return kStopped;
+        }
+        EndFrame(display);
+        if (!outputs_written_) {
+            frame_ended_ = true;
+            return kCannotWrite;
+        }
+        RenderAudio(frame_ + 1);
+        if (!outputs_written_) {
+            return kCannotWrite;
+        }
+        ++frame_;
+        frame_keys_.clear();
+        while (!keys_.empty() && keys_.front().frame && *keys_.front().frame <= frame_) {
+            keys.Push(keys_.front().scan_code);
+            keys_.pop_front();
+        }
+        return std::nullopt;
+    }
+
     // The frame now running ends: its trace line and screenshots show the display as it stands.
     void EndFrame(const Display& display)
     {
@@ -132,8 +179,8 @@ private:
                 Shoot(display, shot.path);
             }
         }
-        if (trace_ != nullptr) {
-            WriteTraceLine(display);
+        if (trace_.IsOpen() && outputs_written_ && !trace_.Write(TraceLine(display))) {
+            CannotWrite(trace_.Error());
         }
     }
 
@@ -141,11 +188,18 @@ private:
     {
         std::string error;
         if (!WriteScreenshot(display, path, error)) {
-            std::fprintf(stderr, "mag: cannot write the screenshot: %s\n", error.c_str());
+            CannotWrite(error);
         }
     }
 
-    void WriteTraceLine(const Display& display)
+    // `error` is "PATH: REASON". Said once per output; the run ends at the next wait.
+    void CannotWrite(const std::string& error)
+    {
+        std::fprintf(stderr, "mag: cannot write %s\n", error.c_str());
+        outputs_written_ = false;
+    }
+
+    std::string TraceLine(const Display& display)
     {
         const auto colours = ShownColours(display);
         char palette[16 * 3 * 2 + 1] = {};
@@ -153,16 +207,21 @@ private:
             std::snprintf(palette + i * 6, 7, "%02x%02x%02x", colours[i][0], colours[i][1],
                           colours[i][2]);
         }
-        std::fprintf(trace_,
-                     "{\"frame\":%" PRId64
-                     ",\"mode\":\"%s\",\"palette\":\"%s\",\"screen\":\"%016" PRIx64
-                     "\",\"volume\":%u,\"keys\":[",
-                     frame_, display.mode == VideoMode::Graphics ? "graphics" : "text", palette,
-                     ScreenHash(display), static_cast<unsigned>(master_volume_.load()));
+        char head[256];
+        std::snprintf(head, sizeof head,
+                      "{\"frame\":%" PRId64
+                      ",\"mode\":\"%s\",\"palette\":\"%s\",\"screen\":\"%016" PRIx64
+                      "\",\"volume\":%u,\"keys\":[",
+                      frame_, display.mode == VideoMode::Graphics ? "graphics" : "text", palette,
+                      ScreenHash(display), static_cast<unsigned>(master_volume_.load()));
+        std::string line = head;
         for (std::size_t i = 0; i < frame_keys_.size(); ++i) {
-            std::fprintf(trace_, "%s\"0x%02X\"", i == 0 ? "" : ",", frame_keys_[i]);
+            char key[8];
+            std::snprintf(key, sizeof key, "%s\"0x%02X\"", i == 0 ? "" : ",", frame_keys_[i]);
+            line += key;
         }
-        std::fputs("]}\n", trace_);
+        line += "]}\n";
+        return line;
     }
 
     // Hashing the screen is the costly part of a trace line, so it is done again only when
@@ -189,14 +248,22 @@ private:
                                    SamplesBeforeFrame(frames - 1 - sound_from_frame_);
         audio_buffer_.resize(static_cast<std::size_t>(count) * 2);
         player_->Render(audio_buffer_);
-        audio_out_.Write(audio_buffer_);
+        if (std::string error; outputs_written_ && !audio_out_.Write(audio_buffer_, error)) {
+            CannotWrite(error);
+            audio_failed_ = true;
+        }
     }
 
     std::deque<ScriptedKey> keys_;
     std::vector<ShotRequest> shots_;
     const std::atomic<std::uint16_t>& master_volume_;
-    std::FILE* trace_ = nullptr;
+    files::OutputFile trace_;
     music::WavFile audio_out_;
+    bool outputs_written_ = true;
+    bool audio_failed_ = false;
+    // The frame now running has had its trace line and screenshots already, as a failure to
+    // write one of them ended the run.
+    bool frame_ended_ = false;
     std::vector<std::int16_t> audio_buffer_;
     platform::ModulePlayer* player_ = nullptr;
     std::int64_t sound_from_frame_ = 0;
@@ -212,17 +279,21 @@ private:
 
 std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options,
                                              const std::atomic<std::uint16_t>& master_volume,
-                                             std::string& error)
+                                             std::string& error, int& exit_code)
 {
     auto keys = ParseKeyScript(options.keys, error);
     if (!keys) {
+        constexpr int kBadCommandLine = 2;
+        exit_code = kBadCommandLine;
         return nullptr;
     }
     auto backend =
         std::make_unique<HeadlessBackend>(std::move(*keys), options.shots, master_volume);
     if (!backend->OpenOutputs(options, error)) {
+        exit_code = kCannotWrite;
         return nullptr;
     }
+    StopOnSignals();
     return backend;
 }
 

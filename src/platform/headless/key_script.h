@@ -3,7 +3,8 @@
 // The keys of a headless run, as --keys gives them: tokens separated by spaces, each a key's
 // name (Esc, Enter, Space, Tab, Up, Down, Left, Right, 0-9, A-Z, F1-F12, KP0-KP9) or its scan
 // code (0x1C), optionally behind "Shift+" (which changes no scan code) and "@N:" (press at the
-// start of frame N, into the buffer, even while the reader is busy).
+// start of frame N, into the buffer, even while the reader is busy; when the reader waits for a
+// key before N, the frames until N pass, as a monitor's would).
 
 #include <cstdint>
 #include <optional>

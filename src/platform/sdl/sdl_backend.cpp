@@ -3,14 +3,18 @@
 // 1.068 s on any screen. Each frame wait presents the display as it stands (vsync only stops
 // tearing, and goes off when it holds frames back), then sleeps until the frame's deadline and
 // takes the keys that came meanwhile into the buffer. A key wait sleeps on the event queue. Keys
-// are physical keys, mapped to PC scan codes; Alt+Enter, F11 and F12 belong to the port and never
-// reach the reader. Closing the window and the signals that SDL turns into a quit event (Ctrl+C,
-// SIGTERM) end the run at once: the wait that sees them says so.
+// are physical keys, mapped to PC scan codes; a held key repeats as the PC's BIOS repeats it,
+// made here from key down and key up (the host's own repeats are ignored). Alt+Enter, F11 and
+// F12 belong to the port and never reach the reader. Closing the window and the signals that
+// SDL turns into a quit event (Ctrl+C, SIGTERM, and SIGHUP by way of SIGTERM) end the run at
+// once: the wait that sees them says so. The run's end, after the farewell or a start-up
+// failure, keeps the window and its text screen until a key, a click or closing it.
 
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,7 +25,10 @@
 #include <utility>
 
 #include "platform/frame_clock.h"
+#include "platform/key_repeat.h"
 #include "platform/screenshot.h"
+#include "platform/screenshot_folder.h"
+#include "platform/sdl/hang_up.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/scan_code_map.h"
 #include "platform/sdl/sound_device.h"
@@ -36,19 +43,13 @@ using Clock = FrameClock::Clock;
 // Closing the window or a signal ends the run as the reader's own end does.
 constexpr int kQuitCode = 0;
 
-// The first free name of mag-0001.png to mag-9999.png in the current folder.
-std::optional<std::string> FreeScreenshotName()
+// How long a failure to save a screenshot stays in the window's title.
+constexpr Uint64 kNoticeMs = 4000;
+
+// Now on the clock of SDL's event timestamps, which count milliseconds.
+KeyRepeat::Microseconds NowUs()
 {
-    constexpr int kMostShots = 9999;
-    for (int n = 1; n <= kMostShots; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "mag-%04d.png", n);
-        std::error_code error;
-        if (!std::filesystem::exists(name, error) && !error) {
-            return name;
-        }
-    }
-    return std::nullopt;
+    return static_cast<KeyRepeat::Microseconds>(SDL_GetTicks64()) * 1000;
 }
 
 class SdlBackend final : public Backend {
@@ -76,13 +77,22 @@ public:
     void Finish(const Display& display, int exit_code) override;
 
 private:
-    // What one event means for the reader: the run is to end, or a key for its buffer.
+    // What one event means for the reader: the run is to end, or a key for its buffer; and
+    // whether it was a press (of any key or button), which ends the wait at the run's end.
     struct Outcome {
         bool quit = false;
         std::optional<std::uint8_t> key;
+        bool pressed = false;
     };
     Outcome Handle(const SDL_Event& event, const Display& display);
     std::optional<std::uint8_t> KeyDown(const SDL_KeyboardEvent& key, const Display& display);
+    void SaveScreenshot(const Display& display);
+    // Puts the repeats due by now into `keys`, and takes the title's notice back once its time
+    // is up.
+    void RunTimers(KeyBuffer& keys);
+    // Waits for the next event, or until the next repeat or the notice's end; false when none
+    // came.
+    bool WaitEvent(SDL_Event& event);
     // Handles an event inside a wait of the reader: its key goes into the buffer; false for a
     // quit, which ends the run.
     bool Take(const SDL_Event& event, const Display& display, KeyBuffer& keys);
@@ -95,6 +105,11 @@ private:
     bool nosound_ = false;
     FrameClock clock_;
     sdl::VsyncWatch vsync_watch_;
+    KeyRepeat repeat_;
+    // When the title's notice is taken back, in SDL's milliseconds; 0 for no notice.
+    Uint64 notice_until_ms_ = 0;
+    // The run ends because the window was closed or a signal came: nothing more is waited for.
+    bool quit_seen_ = false;
 };
 
 std::optional<int> SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys)
@@ -119,7 +134,7 @@ std::optional<int> SdlBackend::WaitForKeys(const Display& display, KeyBuffer& ke
 {
     window_->Show(display);
     SDL_Event event;
-    if (SDL_WaitEvent(&event) != 0 && !Take(event, display, keys)) {
+    if (WaitEvent(event) && !Take(event, display, keys)) {
         return kQuitCode;
     }
     return TakeWaiting(display, keys);
@@ -137,17 +152,21 @@ void SdlBackend::StartSound(platform::ModulePlayer& player)
 
 void SdlBackend::Finish(const Display& display, int exit_code)
 {
-    // After a start-up failure the message stays on the screen until a key, as on the PC.
+    // After the farewell and after a start-up failure the text screen stays until a key or a
+    // click, so that it can be read as on the PC; a run ended by closing the window or a signal
+    // ends at once.
+    constexpr int kFarewell = 0;
     constexpr int kStartUpFailure = 1;
-    bool done = exit_code != kStartUpFailure;
+    bool done = quit_seen_ || (exit_code != kFarewell && exit_code != kStartUpFailure);
+    KeyBuffer ignored;
     while (!done) {
         window_->Show(display);
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) {
-            break;
+        if (WaitEvent(event)) {
+            const Outcome outcome = Handle(event, display);
+            done = outcome.quit || outcome.pressed;
         }
-        const Outcome outcome = Handle(event, display);
-        done = outcome.quit || outcome.key.has_value();
+        RunTimers(ignored);
     }
     Shutdown();
 }
@@ -158,14 +177,31 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
         case SDL_QUIT:
             return {.quit = true, .key = std::nullopt};
         case SDL_KEYDOWN:
-            return {.quit = false, .key = KeyDown(event.key, display)};
+            // The host's repeats are not the PC's: ours come from RunTimers.
+            if (event.key.repeat != 0) {
+                return {};
+            }
+            return {.quit = false, .key = KeyDown(event.key, display), .pressed = true};
+        case SDL_KEYUP:
+            if (const auto scan_code = sdl::PcScanCode(event.key.keysym.scancode)) {
+                repeat_.Up(*scan_code);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            return {.quit = false, .key = std::nullopt, .pressed = true};
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            window_->NeedRedraw();
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return {.quit = true, .key = std::nullopt};
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    window_->SizeChanged({event.window.data1, event.window.data2});
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Its key up goes to another window.
+                    repeat_.ReleaseAll();
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -186,34 +222,79 @@ std::optional<std::uint8_t> SdlBackend::KeyDown(const SDL_KeyboardEvent& key,
 {
     const SDL_Scancode usage = key.keysym.scancode;
     const bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    // The port's keys act once per press, not per repeat.
+    // The port's keys act once per press and never repeat.
     if (usage == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) {
-        if (key.repeat == 0) {
-            window_->ToggleFullscreen();
-        }
+        window_->ToggleFullscreen();
         return std::nullopt;
     }
     if (usage == SDL_SCANCODE_F12) {
-        if (key.repeat == 0) {
-            const std::optional<std::string> name = FreeScreenshotName();
-            std::string error = "no free name from mag-0001.png to mag-9999.png";
-            if (!name || !WriteScreenshot(display, *name, error)) {
-                std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
-            }
-        }
+        SaveScreenshot(display);
         return std::nullopt;
     }
     const std::optional<std::uint8_t> scan_code = sdl::PcScanCode(usage);
-    if (!scan_code || !sdl::ReachesKeyBuffer(*scan_code)) {
+    if (!scan_code) {
+        return std::nullopt;
+    }
+    // On the PC any key held repeats, a Shift too, though only some reach the buffer.
+    repeat_.Down(*scan_code, static_cast<KeyRepeat::Microseconds>(key.timestamp) * 1000);
+    if (!sdl::ReachesKeyBuffer(*scan_code)) {
         return std::nullopt;
     }
     return scan_code;
+}
+
+void SdlBackend::SaveScreenshot(const Display& display)
+{
+    const std::filesystem::path folder = ScreenshotFolder(ProcessEnvironment());
+    const std::optional<std::filesystem::path> name = FreeScreenshotName(folder);
+    std::string error = "no free name from mag-0001.png to mag-9999.png in " + folder.string();
+    if (name && WriteScreenshot(display, name->string(), error)) {
+        // Standard output is the console's, byte for byte.
+        std::fprintf(stderr, "mag: screenshot saved as %s\n", name->c_str());
+        return;
+    }
+    std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
+    // Started from the desktop, nobody sees standard error.
+    window_->SetNotice("cannot save a screenshot (" + error + ")");
+    notice_until_ms_ = SDL_GetTicks64() + kNoticeMs;
+}
+
+void SdlBackend::RunTimers(KeyBuffer& keys)
+{
+    while (const std::optional<std::uint8_t> key = repeat_.Due(NowUs())) {
+        if (sdl::ReachesKeyBuffer(*key)) {
+            // A full buffer loses the key, as the PC's does.
+            keys.Push(*key);
+        }
+    }
+    if (notice_until_ms_ != 0 && SDL_GetTicks64() >= notice_until_ms_) {
+        window_->SetNotice("");
+        notice_until_ms_ = 0;
+    }
+}
+
+bool SdlBackend::WaitEvent(SDL_Event& event)
+{
+    std::optional<Uint64> until_ms;
+    if (const std::optional<KeyRepeat::Microseconds> next = repeat_.Next()) {
+        until_ms = static_cast<Uint64>((*next + 999) / 1000);
+    }
+    if (notice_until_ms_ != 0) {
+        until_ms = std::min(until_ms.value_or(notice_until_ms_), notice_until_ms_);
+    }
+    if (!until_ms) {
+        return SDL_WaitEvent(&event) != 0;
+    }
+    const Uint64 now = SDL_GetTicks64();
+    const int timeout_ms = *until_ms > now ? static_cast<int>(*until_ms - now) : 0;
+    return SDL_WaitEventTimeout(&event, timeout_ms) != 0;
 }
 
 bool SdlBackend::Take(const SDL_Event& event, const Display& display, KeyBuffer& keys)
 {
     const Outcome outcome = Handle(event, display);
     if (outcome.quit) {
+        quit_seen_ = true;
         return false;
     }
     if (outcome.key) {
@@ -231,6 +312,7 @@ std::optional<int> SdlBackend::TakeWaiting(const Display& display, KeyBuffer& ke
             return kQuitCode;
         }
     }
+    RunTimers(keys);
     return std::nullopt;
 }
 
@@ -263,6 +345,7 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
             return refuse(SDL_GetError());
         }
     }
+    sdl::EndRunOnHangUp();
     // With no display to be found SDL falls back to a driver that shows nothing, and the
     // reader would wait for keys nobody can press.
     const std::string_view driver = SDL_GetCurrentVideoDriver();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -11,8 +12,11 @@ namespace platform::sdl {
 namespace {
 
 constexpr const char* kTitle = "VOR 3: Ombrelune";
-constexpr Size kGraphicsScreen{kScreenWidth, kScreenHeight};
-constexpr Size kTextScreen{Console::kColumns * 8, Console::kRows * 16};
+// Both modes are shown at 4:3, so the window is a multiple of the graphics mode in both.
+constexpr PixelSize kGraphicsScreen{kScreenWidth, kScreenHeight};
+// Small enough for any corner of a screen; an output row then averages at most five of the
+// mode's rows, as the filtered painter allows.
+constexpr PixelSize kSmallestWindow{160, 120};
 
 // Vsync is worth asking for when the monitor refreshes at least as often as frames come; a
 // slower one would hold every frame back. A 59.94 Hz monitor may report itself as 59.
@@ -67,53 +71,68 @@ Uint32 PictureFormat(SDL_Window* window)
                                                                       : SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The black bars around `placement` in an output of `output`; some may be empty.
-std::array<SDL_Rect, 4> Bars(Size output, const Placement& placement)
+// The black bars around `fit` in an output of `output`; some may be empty.
+std::array<SDL_Rect, 4> Bars(PixelSize output, const PictureFit& fit)
 {
-    const int right = placement.x + placement.width;
-    const int bottom = placement.y + placement.height;
+    const int right = fit.x + fit.width;
+    const int bottom = fit.y + fit.height;
     return {{
-        {0, 0, output.width, placement.y},
+        {0, 0, output.width, fit.y},
         {0, bottom, output.width, output.height - bottom},
-        {0, placement.y, placement.x, placement.height},
-        {right, placement.y, output.width - right, placement.height},
+        {0, fit.y, fit.x, fit.height},
+        {right, fit.y, output.width - right, fit.height},
     }};
 }
 
-bool SamePlace(const Placement& a, const Placement& b)
+// The largest whole factor by which the graphics mode fits into `area`, at least 1.
+int LargestWholeFactor(PixelSize area)
 {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    return std::max(
+        1, std::min(area.width / kGraphicsScreen.width, area.height / kGraphicsScreen.height));
+}
+
+// The factor the window opens at: the one asked for where it fits the usable part of the
+// screen, else the largest that does.
+int OpeningFactor(int asked)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return std::max(asked, 1);
+    }
+    const int fits = LargestWholeFactor({usable.w, usable.h});
+    if (asked <= 0) {
+        return fits;
+    }
+    if (asked > fits) {
+        std::fprintf(stderr, "mag: --scale %d does not fit the screen (%dx%d); using %d\n", asked,
+                     usable.w, usable.h, fits);
+        return fits;
+    }
+    return asked;
 }
 
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
 {
-    int factor = options.scale;
-    SDL_Rect usable{};
-    if (factor <= 0) {
-        // One factor for both modes: the larger graphics screen decides it.
-        factor = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                     ? LargestWholeFactor({usable.w, usable.h}, kGraphicsScreen)
-                     : 1;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    // The run begins in the text mode.
-    const Size size{kTextScreen.width * factor, kTextScreen.height * factor};
+    const int factor = OpeningFactor(options.scale);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const PixelSize size{kGraphicsScreen.width * factor, kGraphicsScreen.height * factor};
     SDL_Window* sdl_window = SDL_CreateWindow(
         kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (sdl_window == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<Window> window(new Window(sdl_window, factor));
-    window->windowed_ = size;
+    SDL_SetWindowMinimumSize(sdl_window, kSmallestWindow.width, kSmallestWindow.height);
+    std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale));
     if (!window->CreateRenderer()) {
         error = SDL_GetError();
         return nullptr;
+    }
+    // After the renderer, which may make the window anew for OpenGL where it was put first.
+    if (options.fullscreen) {
+        window->ToggleFullscreen();
     }
     return window;
 }
@@ -121,8 +140,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
 Window::~Window()
 {
     SDL_FreeSurface(staging_);
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
+    for (SDL_Texture* texture : {texture_, prescaled_}) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
     }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -137,6 +158,8 @@ bool Window::CreateRenderer()
     // and trying one first would hold the prompt back for most of a tenth of a second.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // Target textures are not asked for: a renderer without them still filters the picture
+    // into the rectangle, only more softly.
     renderer_ = chosen || HasGpuDevice() ? SDL_CreateRenderer(window_, -1, vsync) : nullptr;
     if (!chosen && (renderer_ == nullptr || RastersOnProcessor(renderer_))) {
         if (renderer_ != nullptr) {
@@ -151,7 +174,6 @@ bool Window::CreateRenderer()
     SDL_RendererInfo info{};
     if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        enlarge_while_painting_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     return renderer_ != nullptr;
 }
@@ -174,20 +196,33 @@ bool Window::Show(const Display& display)
     return true;
 }
 
-void Window::SizeChanged(Size size)
-{
-    redraw_ = true;
-    const Uint32 flags = SDL_GetWindowFlags(window_);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0 && !(size == windowed_)) {
-        resized_by_user_ = true;
-    }
-}
-
 void Window::ToggleFullscreen()
 {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw_ = true;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    // Without a window manager (a bare X server, a kiosk) nobody answers the request for
+    // fullscreen, and the window would stay where it is while SDL draws for the whole screen;
+    // so the window is first made the screen's size at its corner itself. A window manager then
+    // makes it fullscreen as usual.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::SetNotice(const std::string& text)
+{
+    SDL_SetWindowTitle(window_,
+                       text.empty() ? kTitle : (std::string(kTitle) + ": " + text).c_str());
 }
 
 void Window::StopVsync()
@@ -216,71 +251,73 @@ bool Window::Update(const Display& display)
         RenderIndices(display, indices_);
         FindSpanColours(indices_, span_colours_);
         repaint_all_ = true;
-        const Size screen{indices_.width, indices_.height};
-        if (!(screen == screen_)) {
-            screen_ = screen;
-            FollowMode(screen);
-        }
+        screen_ = {indices_.width, indices_.height};
     }
     return true;
 }
 
-void Window::FollowMode(Size screen)
+PictureFit Window::Fit(PixelSize output) const
 {
-    // The window is the mode's size times the factor, until the user sizes it otherwise.
-    const Uint32 flags = SDL_GetWindowFlags(window_);
-    const Size wanted{screen.width * factor_, screen.height * factor_};
-    if (resized_by_user_ || (flags & SDL_WINDOW_MAXIMIZED) != 0 || wanted == windowed_) {
-        return;
+    return FitPicture(output, screen_, whole_factors_only_);
+}
+
+bool Window::KeepTexture(SDL_Texture*& texture, PixelSize& kept, PixelSize size, int access)
+{
+    if (texture != nullptr && size == kept) {
+        return true;
     }
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    // In fullscreen this is the size the window comes back to.
-    SDL_SetWindowSize(window_, wanted.width, wanted.height);
-    if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
-        // Grow about the centre, so that the window stays where it was put.
-        SDL_SetWindowPosition(window_, x - (wanted.width - windowed_.width) / 2,
-                              y - (wanted.height - windowed_.height) / 2);
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
     }
-    windowed_ = wanted;
+    texture = SDL_CreateTexture(renderer_, PictureFormat(window_), static_cast<Uint32>(access),
+                                size.width, size.height);
+    kept = texture != nullptr ? size : PixelSize{};
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    return texture != nullptr;
 }
 
 void Window::DrawWithRenderer()
 {
     // In pixels, which on a high-DPI screen are more than the window's points.
-    Size output{};
+    PixelSize output{};
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const Placement placement = Letterbox(output, screen_);
-    const int factor = enlarge_while_painting_ && placement.width >= screen_.width
-                           ? placement.width / screen_.width
-                           : 1;
-    const Size size{screen_.width * factor, screen_.height * factor};
-    if (!(size == texture_size_)) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, PictureFormat(window_), SDL_TEXTUREACCESS_STREAMING,
-                                     size.width, size.height);
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        texture_size_ = size;
+    const PictureFit fit = Fit(output);
+    if (!(screen_ == texture_size_)) {
         stale_ = true;
+    }
+    if (!KeepTexture(texture_, texture_size_, screen_, SDL_TEXTUREACCESS_STREAMING)) {
+        return;
     }
     void* pixels = nullptr;
     int pitch = 0;
     if (stale_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
         // The locked pixels start undefined.
-        Paint({static_cast<std::uint8_t*>(pixels), pitch, factor, false}, true);
+        const PictureFit one_to_one{0, 0, screen_.width, screen_.height, 1, 1, true};
+        Paint(one_to_one, static_cast<std::uint8_t*>(pixels), pitch, false, true);
         SDL_UnlockTexture(texture_);
         stale_ = false;
     }
+    // Repeated by whole factors with nearest neighbour, then filtered into the rectangle; at a
+    // whole multiple the first step is all. Without target textures the filtering is all.
+    SDL_Texture* shown = texture_;
+    const PixelSize prescaled{screen_.width * fit.prescale_x, screen_.height * fit.prescale_y};
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (!fit.pixel_exact && SDL_RenderTargetSupported(renderer_) &&
+        KeepTexture(prescaled_, prescaled_size_, prescaled, SDL_TEXTUREACCESS_TARGET)) {
+        SDL_SetRenderTarget(renderer_, prescaled_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        shown = prescaled_;
+    }
+    SDL_SetTextureScaleMode(shown, fit.pixel_exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // The picture and the black bars around it cover every pixel, so nothing is cleared first.
-    const SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
-    const std::array<SDL_Rect, 4> bars = Bars(output, placement);
+    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+    const std::array<SDL_Rect, 4> bars = Bars(output, fit);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderCopy(renderer_, shown, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }
 
@@ -294,32 +331,28 @@ void Window::DrawOnSurface()
     }
     const bool fresh = surface->userdata != this;
     surface->userdata = this;
-    const Size output{surface->w, surface->h};
-    const Placement placement = Letterbox(output, screen_);
+    const PixelSize output{surface->w, surface->h};
+    const PictureFit fit = Fit(output);
     // The bars stay black from one frame to the next; only the picture is painted each frame.
-    const bool moved = fresh || !SamePlace(placement, placement_);
+    const bool moved = fresh || !(fit == placed_);
     if (moved) {
-        const std::array<SDL_Rect, 4> bars = Bars(output, placement);
+        const std::array<SDL_Rect, 4> bars = Bars(output, fit);
         SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()),
                       SDL_MapRGBA(surface->format, 0, 0, 0, SDL_ALPHA_OPAQUE));
-        placement_ = placement;
+        placed_ = fit;
     }
-    const bool enlarged = placement.width >= screen_.width;
-    const int factor = enlarged ? placement.width / screen_.width : 1;
-    SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
     const Uint32 format = surface->format->format;
-    if (enlarged && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         if (stale_ || moved) {
             auto* const at = static_cast<std::uint8_t*>(surface->pixels) +
-                             static_cast<std::ptrdiff_t>(target.y) * surface->pitch +
-                             static_cast<std::ptrdiff_t>(target.x) * surface->format->BytesPerPixel;
-            Paint({at, surface->pitch, factor, true}, repaint_all_ || moved);
+                             static_cast<std::ptrdiff_t>(fit.y) * surface->pitch +
+                             static_cast<std::ptrdiff_t>(fit.x) * surface->format->BytesPerPixel;
+            Paint(fit, at, surface->pitch, true, repaint_all_ || moved);
         }
     } else {
-        const Size size{screen_.width * factor, screen_.height * factor};
-        if (staging_ == nullptr || staging_->w != size.width || staging_->h != size.height) {
+        if (staging_ == nullptr || staging_->w != fit.width || staging_->h != fit.height) {
             SDL_FreeSurface(staging_);
-            staging_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, fit.width, fit.height, 32,
                                                       PictureFormat(window_));
             if (staging_ == nullptr) {
                 return;
@@ -330,14 +363,11 @@ void Window::DrawOnSurface()
         }
         if (stale_ || moved) {
             // After a move it may hold a picture from before the window's surface took over.
-            Paint({static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch, factor, false},
+            Paint(fit, static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch, false,
                   repaint_all_ || moved);
-            // Both change the rectangle they are given; it is not needed after.
-            if (enlarged) {
-                SDL_BlitSurface(staging_, nullptr, surface, &target);
-            } else {
-                SDL_BlitScaled(staging_, nullptr, surface, &target);
-            }
+            // It changes the rectangle it is given; that is not needed after.
+            SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+            SDL_BlitSurface(staging_, nullptr, surface, &target);
         }
     }
     stale_ = false;
@@ -345,22 +375,28 @@ void Window::DrawOnSurface()
     if (moved || redraw_) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        const SDL_Rect picture{placement.x, placement.y, placement.width, placement.height};
+        const SDL_Rect picture{fit.x, fit.y, fit.width, fit.height};
         SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
     }
 }
 
-void Window::Paint(PixelTarget target, bool whole)
+void Window::Paint(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+                   bool shown_by_server, bool whole)
 {
     std::array<std::uint32_t, 16> argb{};
     std::transform(colours_.begin(), colours_.end(), argb.begin(), Argb);
-    std::uint16_t changed = 0;
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        if (whole || argb[i] != shown_[i]) {
-            changed |= static_cast<std::uint16_t>(1u << i);
+    if (fit.pixel_exact && fit.prescale_x == fit.prescale_y) {
+        std::uint16_t changed = 0;
+        for (std::size_t i = 0; i < argb.size(); ++i) {
+            if (whole || argb[i] != shown_[i]) {
+                changed |= static_cast<std::uint16_t>(1u << i);
+            }
         }
+        PaintScaled(indices_, span_colours_, changed, argb,
+                    {pixels, pitch_bytes, fit.prescale_x, shown_by_server});
+    } else {
+        filtered_.Paint(indices_, argb, fit, pixels, pitch_bytes, whole);
     }
-    PaintScaled(indices_, span_colours_, changed, argb, target);
     shown_ = argb;
 }
 

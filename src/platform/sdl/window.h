@@ -1,10 +1,13 @@
 #pragma once
 
 // The window and what it shows: the display's colour indices rendered once per change of the
-// screen, looked up through the 16 shown colours and drawn sharply scaled into the window. A
-// renderer on the GPU enlarges a texture of the screen's own size; without one the picture is
-// painted at the window's size straight into the window's own surface, which under X11 reaches
-// the server through shared memory.
+// screen, looked up through the 16 shown colours and scaled sharply into the largest 4:3
+// rectangle of the window, as platform/picture_fit.h places it, with black bars around. A
+// renderer on the GPU takes a texture of the mode's own size, repeats it by the whole prescale
+// factors into a target texture with nearest neighbour and draws that into the rectangle with
+// linear filtering. Without one the picture is painted at the rectangle's size straight into
+// the window's own surface, which under X11 reaches the server through shared memory: by whole
+// factors at once where the rectangle is a whole multiple of the mode, else filtered.
 
 #include <array>
 #include <cstdint>
@@ -14,7 +17,8 @@
 
 #include "platform/display.h"
 #include "platform/options.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/picture_fit.h"
+#include "platform/sdl/paint_filtered.h"
 #include "platform/sdl/paint_scaled.h"
 
 struct SDL_Window;
@@ -39,43 +43,50 @@ public:
 
     // The window was exposed, restored or resized: the next Show draws even if nothing changed.
     void NeedRedraw() { redraw_ = true; }
-    // The window's size in points changed to `size`, by us, the user or the window manager.
-    void SizeChanged(Size size);
     void ToggleFullscreen();
+    // Shows `text` in the title bar instead of the title; an empty text brings the title back.
+    void SetNotice(const std::string& text);
 
     bool Vsync() const { return vsync_; }
     // From now on presents do not wait for the monitor.
     void StopVsync();
 
 private:
-    Window(SDL_Window* window, int factor) : window_(window), factor_(factor) {}
+    Window(SDL_Window* window, bool whole_factors_only)
+        : window_(window), whole_factors_only_(whole_factors_only)
+    {
+    }
     // A renderer, or none when OpenGL would raster on the processor; false when the window can
     // show nothing, with SDL's reason in its error.
     bool CreateRenderer();
     // True when the picture changed.
     bool Update(const Display& display);
-    void FollowMode(Size screen);
+    // Where the picture goes in an output of `output` pixels.
+    PictureFit Fit(PixelSize output) const;
     void DrawWithRenderer();
+    // The texture of `size`, made anew when it has another; false when it cannot be made.
+    bool KeepTexture(SDL_Texture*& texture, PixelSize& kept, PixelSize size, int access);
     void DrawOnSurface();
-    // Writes the picture into `target`, each pixel as a square of the target's factor: all of
-    // it when `whole`, else only where the colours changed since the last paint.
-    void Paint(PixelTarget target, bool whole);
+    // Writes the picture into the rectangle `fit` of the 32-bit pixels at `pixels`: all of it
+    // when `whole`, else, at whole factors, only where the colours changed since the last paint.
+    void Paint(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+               bool shown_by_server, bool whole);
 
     SDL_Window* window_ = nullptr;
+    bool whole_factors_only_ = false;
     // None: the picture is painted into the window's surface.
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
-    // SDL's software renderer, when chosen by its hint, enlarges slowly, so with it the texture
-    // is painted at the whole factor the window shows, and copied one to one.
-    bool enlarge_while_painting_ = false;
+    // The mode's pixels, and them repeated by the prescale factors.
     SDL_Texture* texture_ = nullptr;
-    Size texture_size_{};
-    // Without a renderer, the picture in the screen's size when the window is smaller than the
-    // screen, or in the window's size when the window's surface is not 32-bit RGB: SDL shrinks
-    // or converts it into the window's surface.
+    PixelSize texture_size_{};
+    SDL_Texture* prescaled_ = nullptr;
+    PixelSize prescaled_size_{};
+    // Without a renderer, the picture at the rectangle's size when the window's surface is not
+    // 32-bit RGB: SDL converts it into the window's surface.
     SDL_Surface* staging_ = nullptr;
     // Where the picture lies in the window's surface, whose bars are black around it.
-    Placement placement_{};
+    PictureFit placed_{};
     // The texture, the staging surface or the window's surface no longer holds the picture.
     bool stale_ = true;
     // It holds other indices than the picture's, so a paint must write every pixel.
@@ -84,10 +95,13 @@ private:
     std::array<std::uint32_t, 16> shown_{};
     bool redraw_ = true;
 
-    // The whole factor the window's size follows the mode by, and the size last asked for.
-    int factor_ = 1;
-    Size windowed_{};
-    bool resized_by_user_ = false;
+    // Where the window was before it went fullscreen, in points.
+    struct {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    } windowed_;
 
     bool shown_once_ = false;
     DisplayStamp stamp_{};
@@ -95,7 +109,8 @@ private:
     IndexImage indices_;
     // The colours each span of the indices uses, as PaintScaled takes them.
     std::vector<std::uint16_t> span_colours_;
-    Size screen_{};
+    FilteredPainter filtered_;
+    PixelSize screen_{};
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,45 @@
+#include "issue/issue.h"
+
+namespace issue {
+namespace {
+
+const Issue* in_use = nullptr;
+
+}  // namespace
+
+void Use(const Issue& issue)
+{
+    in_use = &issue;
+}
+
+const Palettes& InitialPalettes()
+{
+    return *in_use->palettes;
+}
+
+std::span<const MenuRecord, kMenuRecords> MenuTable()
+{
+    return *in_use->menu;
+}
+
+std::span<const std::uint8_t, kFontBytes> Font()
+{
+    return *in_use->font;
+}
+
+std::span<const std::uint8_t> BackgroundPicture()
+{
+    return in_use->background;
+}
+
+std::span<const std::uint8_t> EndPicture()
+{
+    return in_use->end;
+}
+
+std::span<const std::uint8_t> ArticleText(int index)
+{
+    return in_use->articles[static_cast<std::size_t>(index)];
+}
+
+}  // namespace issue

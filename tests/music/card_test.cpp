@@ -1,0 +1,69 @@
+// The card's voices, driven through their registers: a period faster than the Amiga's 113
+// sounds at 113, and a byte the processor rewrites is heard from the next frames mixed.
+
+#include "music/card.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "music/sample_memory.h"
+
+namespace {
+
+// 2,048 frames of voice 0 (two of the mixer's runs) playing a looped ramp at `period`, with `poke`
+// run between the first and the second half.
+template <typename Poke>
+std::vector<std::int16_t> Play(std::uint16_t period, Poke poke)
+{
+    music::SampleMemory memory;
+    std::vector<std::uint8_t> ramp(256);
+    for (std::size_t index = 0; index < ramp.size(); ++index) {
+        ramp[index] = static_cast<std::uint8_t>(index);
+    }
+    const auto address = memory.Upload(ramp);
+    EXPECT_TRUE(address.has_value());
+    music::Card card(memory);
+    card.SetVolume(0, 64);
+    card.SetPeriod(0, period);
+    card.Trigger(0, *address, 256);
+    card.SetLoop(0, *address, 256);
+    std::vector<std::int16_t> sound(2 * 2 * music::Card::kMaxMixFrames);
+    const std::size_t half = sound.size() / 2;
+    card.Mix(std::span(sound).first(half));
+    poke(card, *address);
+    card.Mix(std::span(sound).subspan(half));
+    return sound;
+}
+
+TEST(Card, AVoicePlaysNoFasterThanPeriod113)
+{
+    const auto nothing = [](music::Card&, std::uint32_t) {};
+    const auto at_113 = Play(113, nothing);
+    for (const std::uint16_t period : {1, 16, 64, 112}) {
+        SCOPED_TRACE(period);
+        EXPECT_EQ(Play(period, nothing), at_113);
+    }
+    EXPECT_NE(Play(114, nothing), at_113);
+}
+
+TEST(Card, ARewrittenByteIsHeardAtOnce)
+{
+    const auto nothing = [](music::Card&, std::uint32_t) {};
+    const auto invert_all = [](music::Card& card, std::uint32_t address) {
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+            card.InvertSampleByte(address + byte);
+        }
+    };
+    const auto kept = Play(428, nothing);
+    const auto inverted = Play(428, invert_all);
+    const auto first = [](const std::vector<std::int16_t>& sound) {
+        return std::vector<std::int16_t>(sound.begin(), sound.begin() + sound.size() / 2);
+    };
+    EXPECT_EQ(first(inverted), first(kept));
+    // The ramp, upside down (-1 - byte), from the first frame after the write.
+    const std::size_t after = inverted.size() / 2;
+    EXPECT_LT(inverted[after] * kept[after], 0);
+}
+
+}  // namespace

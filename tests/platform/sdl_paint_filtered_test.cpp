@@ -1,0 +1,154 @@
+// The sharp scaling on the processor: the weights of one axis, and pictures painted through them.
+
+#include "platform/sdl/paint_filtered.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using platform::sdl::AreaTaps;
+using platform::sdl::AxisTaps;
+
+std::vector<std::vector<std::pair<int, int>>> TapsOf(const AxisTaps& axis)
+{
+    std::vector<std::vector<std::pair<int, int>>> out;
+    for (std::size_t n = 0; n + 1 < axis.first.size(); ++n) {
+        out.emplace_back();
+        for (std::uint32_t t = axis.first[n]; t < axis.first[n + 1]; ++t) {
+            out.back().emplace_back(axis.taps[t].index, axis.taps[t].weight);
+        }
+    }
+    return out;
+}
+
+TEST(AreaTaps, CoverEachOutputPixelByTheModesPixelsItMeets)
+{
+    using Taps = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* what;
+        int mode;
+        int prescale;
+        int shown;
+        std::vector<Taps> first_three;
+    } cases[] = {
+        {"640 up by 2, down to 1024", 640, 2, 1024, {{{0, 256}}, {{0, 154}, {1, 102}}, {{1, 256}}}},
+        {"the text mode's 720 up by 2, down to 960",
+         720,
+         2,
+         960,
+         {{{0, 256}}, {{0, 85}, {1, 171}}, {{1, 171}, {2, 85}}}},
+        {"a whole factor: one tap each", 640, 2, 1280, {{{0, 256}}, {{0, 256}}, {{1, 256}}}},
+        {"below 1x: 400 rows into 240",
+         400,
+         1,
+         240,
+         {{{0, 154}, {1, 102}}, {{1, 51}, {2, 154}, {3, 51}}, {{3, 102}, {4, 154}}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Taps> taps = TapsOf(AreaTaps(c.mode, c.prescale, c.shown));
+        ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.shown)) << c.what;
+        for (std::size_t n = 0; n < c.first_three.size(); ++n) {
+            EXPECT_EQ(taps[n], c.first_three[n]) << c.what << ", pixel " << n;
+        }
+    }
+}
+
+// Every ratio the window meets between 1x and the next whole factor, and below 1x: the weights
+// add up to a whole, no output pixel between whole factors meets more than two of the mode's
+// pixels, and every pixel of the mode is met (none dropped).
+TEST(AreaTaps, KeepEveryPixelOfTheModeAndAtMostTwoPerOutputPixelAbove1x)
+{
+    for (const int mode : {400, 480, 640, 720}) {
+        for (int shown = 160; shown <= 2 * mode + 7; shown += 7) {
+            const int prescale = std::max(1, (shown + mode - 1) / mode);
+            const AxisTaps axis = AreaTaps(mode, prescale, shown);
+            std::vector<bool> met(static_cast<std::size_t>(mode), false);
+            for (std::size_t n = 0; n + 1 < axis.first.size(); ++n) {
+                int sum = 0;
+                for (std::uint32_t t = axis.first[n]; t < axis.first[n + 1]; ++t) {
+                    sum += axis.taps[t].weight;
+                    met[axis.taps[t].index] = true;
+                }
+                ASSERT_EQ(sum, 256) << mode << " into " << shown << ", pixel " << n;
+                if (shown >= mode) {
+                    ASSERT_LE(axis.first[n + 1] - axis.first[n], 2u) << mode << " into " << shown;
+                }
+            }
+            EXPECT_EQ(std::count(met.begin(), met.end(), false), 0) << mode << " into " << shown;
+        }
+    }
+}
+
+// A line one pixel wide at each column of a small mode, painted at 4/3 of its size: it shows in
+// every case at half its brightness or more, and its light is all kept.
+TEST(FilteredPainter, KeepsEveryColumnOfTheModeVisible)
+{
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 6;
+    const platform::PictureFit fit{0, 0, 12, 9, 2, 2, false};
+    std::array<std::uint32_t, 16> colours{};
+    colours[15] = 0xFFFFFFFF;
+    for (int line = 0; line < kWidth; ++line) {
+        platform::IndexImage image{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight, 0)};
+        for (int y = 0; y < kHeight; ++y) {
+            image.pixels[static_cast<std::size_t>(y * kWidth + line)] = 15;
+        }
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width * fit.height), 0);
+        platform::sdl::FilteredPainter painter;
+        painter.Paint(image, colours, fit, reinterpret_cast<std::uint8_t*>(out.data()),
+                      fit.width * 4, true);
+        for (int v = 0; v < fit.height; ++v) {
+            int brightest = 0;
+            int light = 0;
+            for (int u = 0; u < fit.width; ++u) {
+                const std::uint32_t pixel = out[static_cast<std::size_t>(v * fit.width + u)];
+                EXPECT_EQ(pixel >> 24, 0xFFu) << "opaque";
+                const int green = static_cast<int>(pixel >> 8 & 0xFF);
+                EXPECT_EQ(green, static_cast<int>(pixel & 0xFF)) << "grey stays grey";
+                brightest = std::max(brightest, green);
+                light += green;
+            }
+            EXPECT_GE(brightest, 128) << "line at column " << line << ", row " << v;
+            // 1.5 output columns of full white, give or take the rounding of each.
+            EXPECT_NEAR(light, 255 * 12 / 8, 3) << "line at column " << line << ", row " << v;
+        }
+    }
+}
+
+// A fade changes only the colours: painted again with new colours over the same indices, the
+// picture is the one a fresh painter makes of them, at each of the window's kinds of ratio.
+TEST(FilteredPainter, PaintsAFadeStepAsAFreshPaintOfTheSameIndices)
+{
+    constexpr int kWidth = 16;
+    constexpr int kHeight = 12;
+    platform::IndexImage image{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight)};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        image.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / kWidth) % 16);
+    }
+    std::array<std::uint32_t, 16> before{};
+    std::array<std::uint32_t, 16> after{};
+    for (std::size_t c = 0; c < 16; ++c) {
+        before[c] = 0xFF000000u | static_cast<std::uint32_t>(c * 0x0F0D0B);
+        after[c] = 0xFF000000u | static_cast<std::uint32_t>((15 - c) * 0x0B0F0D);
+    }
+    for (const platform::PictureFit fit : {platform::PictureFit{0, 0, 20, 15, 2, 2, false},
+                                           platform::PictureFit{0, 0, 12, 9, 1, 1, false},
+                                           platform::PictureFit{0, 0, 6, 5, 1, 1, false}}) {
+        const auto size = static_cast<std::size_t>(fit.width * fit.height);
+        std::vector<std::uint32_t> faded(size);
+        std::vector<std::uint32_t> fresh(size);
+        platform::sdl::FilteredPainter painter;
+        painter.Paint(image, before, fit, reinterpret_cast<std::uint8_t*>(faded.data()),
+                      fit.width * 4, true);
+        painter.Paint(image, after, fit, reinterpret_cast<std::uint8_t*>(faded.data()),
+                      fit.width * 4, false);
+        platform::sdl::FilteredPainter().Paint(
+            image, after, fit, reinterpret_cast<std::uint8_t*>(fresh.data()), fit.width * 4, true);
+        EXPECT_EQ(faded, fresh) << fit.width << "x" << fit.height;
+    }
+}
+
+}  // namespace

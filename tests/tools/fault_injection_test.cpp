@@ -1,0 +1,249 @@
+// Every read of an input and every write and close of an output failed once, as a disk that
+// breaks or fills up fails them: strace's fault injection makes the N-th such call on one file
+// fail, and the run must end with its message and exit code, never with a crash, a hang or a
+// silent success. Each path is failed at its first, second, middle and last call.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "music/module_builder.h"
+#include "support/run_mag.h"
+#include "tools/issue_folders.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::TestFolder;
+using testing_support::WriteFile;
+
+namespace fs = std::filesystem;
+
+struct Fault {
+    std::string what;
+    std::string program;
+    std::vector<std::string> arguments;
+    fs::path file;        // the one whose calls fail; absolute, as strace matches it
+    std::string syscall;  // read, write, close or lseek
+    std::string error;    // EIO, ENOSPC
+    int exit_code;
+    std::string message;  // on standard error, or on standard output for the reader's load
+};
+
+bool StraceWorks()
+{
+    const auto folder = TestFolder("strace-probe");
+    return RunProgram("/usr/bin/strace", folder, {"-qq", "-o", "/dev/null", "/bin/true"})
+               .exit_code == 0;
+}
+
+// strace with `options` around the fault's program; LeakSanitizer cannot run under ptrace.
+testing_support::MagRun Traced(const Fault& fault, const fs::path& folder,
+                               std::vector<std::string> options)
+{
+    std::vector<std::string> arguments = {"ASAN_OPTIONS=detect_leaks=0",
+                                          "/usr/bin/strace",
+                                          "-f",
+                                          "-qq",
+                                          "-P",
+                                          fault.file.string(),
+                                          "-e",
+                                          "trace=" + fault.syscall};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(fault.program);
+    arguments.insert(arguments.end(), fault.arguments.begin(), fault.arguments.end());
+    return RunProgram("/usr/bin/env", folder, arguments);
+}
+
+int CallsMade(const Fault& fault, const fs::path& folder)
+{
+    const fs::path log = folder / "strace.log";
+    Traced(fault, folder, {"-o", log.string()});
+    const std::string text = ReadFile(log);
+    int calls = 0;
+    for (std::size_t at = 0; (at = text.find(fault.syscall + "(", at)) != std::string::npos; ++at) {
+        ++calls;
+    }
+    return calls;
+}
+
+void ExpectEachCallFailed(const Fault& fault, const fs::path& folder)
+{
+    SCOPED_TRACE(fault.what);
+    const int calls = CallsMade(fault, folder);
+    ASSERT_GT(calls, 0) << "no " << fault.syscall << " of " << fault.file;
+    const std::set<int> whens = {1, std::min(2, calls), (calls + 1) / 2, calls};
+    for (const int when : whens) {
+        const auto run = Traced(fault, folder,
+                                {"-o", "/dev/null", "-e",
+                                 "inject=" + fault.syscall + ":error=" + fault.error +
+                                     ":when=" + std::to_string(when)});
+        EXPECT_EQ(run.exit_code, fault.exit_code) << "call " << when << " of " << calls << "\n"
+                                                  << run.err;
+        EXPECT_NE((run.err + run.out).find(fault.message), std::string::npos)
+            << "call " << when << " of " << calls << "\n"
+            << run.err;
+    }
+}
+
+TEST(FaultInjection, FailsEveryReadAndWriteOfTheReader)
+{
+    if (!StraceWorks()) {
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    const auto folder = TestFolder("faults-reader");
+    WriteFile(folder / "LANTERN.MOD", music_test::SilentModule("8CHN", 2));
+    const std::vector<std::string> run = {"--headless", "--keys", "4 Esc"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = run;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const auto trace = folder / "trace.jsonl";
+    const auto shot = folder / "shot.png";
+    const auto wav = folder / "music.wav";
+    const std::string full = "No space left on device";
+    const std::string broken = "Input/output error";
+    const Fault faults[] = {
+        {"the module's read", MAG_BINARY, run, folder / "LANTERN.MOD", "read", "EIO", 1,
+         "Error Loading MOD-File!"},
+        {"the trace's writes", MAG_BINARY, with({"--trace", trace}), trace, "write", "ENOSPC", 4,
+         "mag: cannot write " + trace.string() + ": " + full},
+        {"the trace's close", MAG_BINARY, with({"--trace", trace}), trace, "close", "EIO", 4,
+         "mag: cannot write " + trace.string() + ": " + broken},
+        {"a screenshot's writes", MAG_BINARY, with({"--shot", "70:" + shot.string()}), shot,
+         "write", "ENOSPC", 4, "mag: cannot write " + shot.string() + ": " + full},
+        {"a screenshot's close", MAG_BINARY, with({"--shot", "exit:" + shot.string()}), shot,
+         "close", "EIO", 4, "mag: cannot write " + shot.string() + ": " + broken},
+        {"the WAV file's writes", MAG_BINARY, with({"--audio-out", wav}), wav, "write", "ENOSPC", 4,
+         "mag: cannot write " + wav.string() + ": " + full},
+        {"the WAV file's seek to its header", MAG_BINARY, with({"--audio-out", wav}), wav, "lseek",
+         "EIO", 4, "mag: cannot write " + wav.string()},
+        {"the WAV file's close", MAG_BINARY, with({"--audio-out", wav}), wav, "close", "EIO", 4,
+         "mag: cannot write " + wav.string() + ": " + broken},
+        {"standard output", MAG_BINARY, run, folder / "stdout.txt", "write", "ENOSPC", 4,
+         "mag: cannot write standard output: " + full},
+    };
+    for (const Fault& fault : faults) {
+        ExpectEachCallFailed(fault, folder);
+    }
+}
+
+TEST(FaultInjection, FailsEveryReadAndWriteOfTheTools)
+{
+    if (!StraceWorks()) {
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    const auto folder = testing_support::SampleIssueCopy("faults-tools");
+    WriteFile(folder / "a.mod", music_test::SilentModule("M.K.", 1));
+    const auto out_cpp = folder / "issue_data.cpp";
+    const auto wav = folder / "a.wav";
+    const auto composed = folder / "composed.mod";
+    const std::string broken = "Input/output error";
+    const std::string full = "No space left on device";
+    std::vector<Fault> faults;
+    for (const char* name : {"titles.txt", "font.txt", "palettes.txt", "music/lantern.txt",
+                             "articles/00-welcome-aboard.txt", "background.png", "end.png"}) {
+        faults.push_back({std::string("mag-pack's read of ") + name,
+                          MAG_PACK_BINARY,
+                          {"check", "."},
+                          folder / name,
+                          "read",
+                          "EIO",
+                          1,
+                          std::string(name) + ": error: cannot read: " + broken});
+    }
+    const Fault more[] = {
+        {"mag-pack's output",
+         MAG_PACK_BINARY,
+         {"build", ".", "-o", out_cpp},
+         out_cpp,
+         "write",
+         "ENOSPC",
+         4,
+         "mag-pack: cannot write " + out_cpp.string() + ": " + full},
+        {"mag-pack's close",
+         MAG_PACK_BINARY,
+         {"build", ".", "-o", out_cpp},
+         out_cpp,
+         "close",
+         "EIO",
+         4,
+         "mag-pack: cannot write " + out_cpp.string() + ": " + broken},
+        {"modtrace's read",
+         MODTRACE_BINARY,
+         {"a.mod"},
+         folder / "a.mod",
+         "read",
+         "EIO",
+         1,
+         "modtrace: cannot read a.mod: " + broken},
+        {"modtrace's output",
+         MODTRACE_BINARY,
+         {"a.mod"},
+         folder / "stdout.txt",
+         "write",
+         "ENOSPC",
+         4,
+         "modtrace: cannot write standard output: " + full},
+        {"modrender's read",
+         MODRENDER_BINARY,
+         {"a.mod", "--seconds", "2", "-o", wav},
+         folder / "a.mod",
+         "read",
+         "EIO",
+         1,
+         "modrender: cannot read a.mod: " + broken},
+        {"modrender's writes",
+         MODRENDER_BINARY,
+         {"a.mod", "--seconds", "2", "-o", wav},
+         wav,
+         "write",
+         "ENOSPC",
+         4,
+         "modrender: cannot write " + wav.string() + ": " + full},
+        {"modrender's close",
+         MODRENDER_BINARY,
+         {"a.mod", "--seconds", "2", "-o", wav},
+         wav,
+         "close",
+         "EIO",
+         4,
+         "modrender: cannot write " + wav.string() + ": " + broken},
+        {"modcompose's read",
+         MODCOMPOSE_BINARY,
+         {"music/lantern.txt", "-o", composed},
+         folder / "music/lantern.txt",
+         "read",
+         "EIO",
+         1,
+         "music/lantern.txt: error: cannot read: " + broken},
+        {"modcompose's output",
+         MODCOMPOSE_BINARY,
+         {"music/lantern.txt", "-o", composed},
+         composed,
+         "write",
+         "ENOSPC",
+         4,
+         "modcompose: cannot write " + composed.string() + ": " + full},
+        {"modcompose's close",
+         MODCOMPOSE_BINARY,
+         {"music/lantern.txt", "-o", composed},
+         composed,
+         "close",
+         "EIO",
+         4,
+         "modcompose: cannot write " + composed.string() + ": " + broken},
+    };
+    faults.insert(faults.end(), std::begin(more), std::end(more));
+    for (const Fault& fault : faults) {
+        ExpectEachCallFailed(fault, folder);
+    }
+}
+
+}  // namespace

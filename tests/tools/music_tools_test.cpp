@@ -1,0 +1,74 @@
+// modtrace and modrender as a person runs them: their numbers read whole, their outputs
+// checked.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "music/module_builder.h"
+#include "support/run_mag.h"
+
+namespace {
+
+using music_test::SilentModule;
+using testing_support::RunProgram;
+using testing_support::TestFolder;
+using testing_support::WriteFile;
+
+TEST(MusicTools, RefuseANumberThatIsNotWhole)
+{
+    const auto folder = TestFolder("music-tools-numbers");
+    WriteFile(folder / "a.mod", SilentModule("M.K.", 1));
+    const std::vector<std::vector<std::string>> runs = {
+        {MODTRACE_BINARY, "a.mod", "--ticks", ""},
+        {MODTRACE_BINARY, "a.mod", "--ticks", " 5"},
+        {MODTRACE_BINARY, "a.mod", "--ticks", "+5"},
+        {MODTRACE_BINARY, "a.mod", "--ticks", "5x"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", ""},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", " 1"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1s"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1", "--separation", "nan"},
+    };
+    for (const auto& run_of : runs) {
+        const std::vector<std::string> arguments(run_of.begin() + 1, run_of.end());
+        const auto run = RunProgram(run_of[0], folder, arguments);
+        EXPECT_EQ(run.exit_code, 2) << run_of[0] << " '" << run_of.back() << "'";
+        EXPECT_TRUE(run.err.starts_with("usage: ")) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.wav"));
+}
+
+TEST(MusicTools, SayWhenTheirOutputCannotBeWritten)
+{
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full to write to";
+    }
+    const auto folder = TestFolder("music-tools-outputs");
+    WriteFile(folder / "a.mod", SilentModule("M.K.", 1));
+    const auto trace = RunProgram(MODTRACE_BINARY, folder, {"a.mod"}, "/dev/full");
+    EXPECT_EQ(trace.exit_code, 4);
+    EXPECT_EQ(trace.err, "modtrace: cannot write standard output: No space left on device\n");
+    const auto render =
+        RunProgram(MODRENDER_BINARY, folder, {"a.mod", "--seconds", "1", "-o", "/dev/full"});
+    EXPECT_EQ(render.exit_code, 4);
+    EXPECT_EQ(render.err, "modrender: cannot write /dev/full: No space left on device\n");
+}
+
+// modrender knows the length before the first sample, so its WAV file may go down a pipe.
+TEST(MusicTools, ModrenderWritesItsWavFileToAPipe)
+{
+    const auto folder = TestFolder("music-tools-pipe");
+    WriteFile(folder / "a.mod", SilentModule("M.K.", 1));
+    const auto run = RunProgram("/bin/sh", folder,
+                                {"-c", std::string(MODRENDER_BINARY) +
+                                           " a.mod --seconds 0.5 -o /dev/stdout | cat > a.wav"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string wav = testing_support::ReadFile(folder / "a.wav");
+    ASSERT_EQ(wav.size(), 44u + 24'000u * 4u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+}
+
+}  // namespace
