@@ -172,6 +172,38 @@ describe('the page in Chromium', () => {
               `grey down to row ${lowestWasGrey}, white from row ${highestWasWhite}`);
   });
 
+  it('repeats a held key as the PC does, and only while it is held', async () => {
+    // Headless Chromium sends no repeats of its own: every move beyond the first is ours.
+    await page.keyboard.down('ArrowDown');
+    await page.waitForTimeout(1000);
+    await page.keyboard.up('ArrowDown');
+    await page.waitForTimeout(300);
+    const state = await State();
+    assert.ok(state.waitingForKey);
+    // The moves it made: the headless reader's screen after as many Downs.
+    let moves = 0;
+    for (let n = 1; n <= 15 && moves === 0; ++n) {
+      const keys = [...typed, ...Array(n).fill('Down')].join(' ');
+      const reference = support.RunHeadless(mag, modulePath, keys);
+      if (await support.ScreenDifference(page, reference.shot) === null) moves = n;
+    }
+    console.log(`# moves while Down was held for 1 s: ${moves}`);
+    // One at once, the next after 500 ms, then 10.9 a second: 7 by the second's end, fewer
+    // when the page is slow to begin them.
+    assert.ok(moves >= 3 && moves <= 8, `${moves} moves`);
+    typed.push(...Array(moves).fill('Down'));
+    const {keyWaits} = state;
+    await page.waitForTimeout(500);
+    assert.equal((await State()).keyWaits, keyWaits, 'the reader woke after the key went up');
+    // Back to the top, where Up does nothing more.
+    await page.keyboard.down('ArrowUp');
+    await page.waitForTimeout(1500);
+    await page.keyboard.up('ArrowUp');
+    await page.waitForTimeout(300);
+    typed.push(...Array(moves + 1).fill('Up'));
+    await ExpectHeadlessScreen();
+  });
+
   it('leaves F12 to the browser and saves the screen as a PNG from its button', async () => {
     const {keyWaits} = await State();
     await page.keyboard.press('F12');
@@ -190,6 +222,7 @@ describe('the page in Chromium', () => {
   });
 
   it('takes the keypad\'s 8 for Up, opens the article and turns a page', async () => {
+    // The selection is at the top after the repeats: the keypad's 8 does nothing there.
     await Press('Numpad8');
     await ExpectHeadlessScreen();
     await Press('Enter');

@@ -36,8 +36,8 @@ double mag_web_next_animation_frame();
 // A frame of the reader begins: the frame wait returns.
 void mag_web_frame_begins();
 
-// Sleeps until a key has gone to the reader.
-void mag_web_wait_key();
+// Sleeps until a key has gone to the reader, or `timeout_ms` have passed when that is not -1.
+void mag_web_wait_key(int timeout_ms);
 
 // Starts the line output: the page mixes `block_frames` at a time through mag_web_render_sound
 // into `buffer` (stereo, 16 bits), keeping `blocks_ahead` blocks queued for the audio thread.

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_repeat.h"
 #include "platform/module_player.h"
 #include "platform/picture_fit.h"
 #include "platform/screenshot.h"
@@ -28,6 +30,11 @@ namespace {
 // out a busy frame of the page without a gap and keep the music close to the picture's fades.
 constexpr int kSoundBlockFrames = 1024;
 constexpr int kSoundBlocksAhead = 6;
+
+KeyRepeat::Microseconds NowUs()
+{
+    return static_cast<KeyRepeat::Microseconds>(mag_web_now_ms() * 1000.0);
+}
 
 class WebBackend final : public Backend {
 public:
@@ -48,14 +55,26 @@ public:
             now_ms = mag_web_next_animation_frame();
         }
         mag_web_frame_begins();
+        PushRepeats(keys);
         return std::nullopt;
     }
 
     std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override
     {
         Present(display);
+        PushRepeats(keys);
+        if (!keys.Empty()) {
+            return std::nullopt;
+        }
         const Sleep sleep(*this, display, keys);
-        mag_web_wait_key();
+        // A held key wakes the reader when its next repeat is due.
+        int timeout_ms = -1;
+        if (const std::optional<KeyRepeat::Microseconds> next = repeat_.Next()) {
+            timeout_ms = static_cast<int>(
+                std::max<KeyRepeat::Microseconds>(0, (*next - NowUs() + 999) / 1000));
+        }
+        mag_web_wait_key(timeout_ms);
+        PushRepeats(keys);
         return std::nullopt;
     }
 
@@ -114,10 +133,12 @@ public:
         switch (decision.use) {
             case web::KeyUse::Reader:
                 // Only a sleeping reader hears keys; a full buffer loses the key, as the PC's.
-                if (keys_ == nullptr) {
-                    return 0;
+                // The browser's own repeats are not the PC's: ours come from the waits.
+                if (keys_ == nullptr || (modifiers & web::kHostRepeat) != 0) {
+                    return keep;
                 }
                 keys_->Push(decision.scan_code);
+                repeat_.Down(decision.scan_code, NowUs());
                 return keep | web::kToReader;
             case web::KeyUse::Fullscreen:
                 return keep | web::kFullscreen;
@@ -127,7 +148,26 @@ public:
         return 0;
     }
 
+    // A key went up; its KeyboardEvent.code is in the code buffer.
+    void KeyUp()
+    {
+        const web::KeyDecision decision = web::DecideKey(code_.data(), false, false);
+        if (decision.use == web::KeyUse::Reader) {
+            repeat_.Up(decision.scan_code);
+        }
+    }
+
+    // The page lost the keyboard: its key ups go elsewhere.
+    void KeysReleased() { repeat_.ReleaseAll(); }
+
 private:
+    void PushRepeats(KeyBuffer& keys)
+    {
+        while (const std::optional<std::uint8_t> key = repeat_.Due(NowUs())) {
+            keys.Push(*key);
+        }
+    }
+
     // While the reader sleeps, the page's key handler reaches its key buffer and its display.
     class Sleep {
     public:
@@ -175,6 +215,7 @@ private:
     const std::atomic<std::uint16_t>& master_volume_;
     std::array<char, 32> code_{};
     web::FrameGate gate_;
+    KeyRepeat repeat_;
     web::CanvasImage image_;
     PixelSize placed_mode_;
     PixelSize area_;
@@ -213,6 +254,16 @@ EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(platform::ModulePlayer* player,
                                                std::int16_t* interleaved, int frames)
 {
     player->Render(std::span(interleaved, static_cast<std::size_t>(frames) * 2));
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_key_up(void* backend)
+{
+    static_cast<platform::WebBackend*>(backend)->KeyUp();
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_keys_released(void* backend)
+{
+    static_cast<platform::WebBackend*>(backend)->KeysReleased();
 }
 
 EMSCRIPTEN_KEEPALIVE void mag_web_resize(void* backend, int width, int height)

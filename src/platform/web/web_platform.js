@@ -28,8 +28,10 @@ mergeInto(LibraryManager.library, {
     started: false,
     // Keys from the page and the on-screen keys not yet handed to the reader, in order.
     queue: [],
-    // The reader's wake-up while it sleeps on a key; null otherwise.
+    // The reader's wake-up while it sleeps on a key; null otherwise. It wakes on a key, or on
+    // the timer when a held key's repeat is due.
     wakeOnKey: null,
+    wakeTimer: null,
     // Whether it sleeps on an animation frame.
     inFrameWait: false,
     // Where the screen goes: x, y, width, height in device pixels, and the whole factors.
@@ -58,40 +60,56 @@ mergeInto(LibraryManager.library, {
       MagPage.listeners.push({target: target, type: type, handler: handler});
     },
 
+    writeCode: function(code) {
+      if (code.length >= MagPage.codeBytes) return false;
+      for (let i = 0; i < code.length; ++i) HEAPU8[MagPage.codeBuffer + i] = code.charCodeAt(i);
+      HEAPU8[MagPage.codeBuffer + code.length] = 0;
+      return true;
+    },
+
+    keyUp: function(event) {
+      if (MagPage.writeCode(event.code)) _mag_web_key_up(MagPage.backend);
+    },
+
+    wake: function() {
+      const wake = MagPage.wakeOnKey;
+      if (!wake) return;
+      MagPage.wakeOnKey = null;
+      MagPage.state.waitingForKey = false;
+      clearTimeout(MagPage.wakeTimer);
+      callUserCallback(wake);
+    },
+
     keyDown: function(event) {
       const code = event.code;
-      if (code.length >= MagPage.codeBytes) return;
       // Enter and Space on a focused button of the page press that button.
       const target = event.target;
       if (target && target.tagName === 'BUTTON' &&
           (code === 'Enter' || code === 'NumpadEnter' || code === 'Space')) {
         return;
       }
-      for (let i = 0; i < code.length; ++i) HEAPU8[MagPage.codeBuffer + i] = code.charCodeAt(i);
-      HEAPU8[MagPage.codeBuffer + code.length] = 0;
-      const altHeld = 1, shortcutHeld = 2;  // web_backend.h
+      if (!MagPage.writeCode(code)) return;
+      const altHeld = 1, shortcutHeld = 2, hostRepeat = 4;  // web_backend.h
       const modifiers = (event.altKey ? altHeld : 0) |
-                        (event.ctrlKey || event.altKey || event.metaKey ? shortcutHeld : 0);
+                        (event.ctrlKey || event.altKey || event.metaKey ? shortcutHeld : 0) |
+                        (event.repeat ? hostRepeat : 0);
       const result = _mag_web_key_down(MagPage.backend, modifiers);
       const keepFromPage = 1, toReader = 2, fullscreen = 4;
       if (result & keepFromPage) event.preventDefault();
       if ((result & fullscreen) && Module.toggleFullscreen) Module.toggleFullscreen();
       if (!(result & toReader)) return;
       if (MagPage.inFrameWait) ++MagPage.state.keysInFrameWaits;
-      const wake = MagPage.wakeOnKey;
-      if (wake) {
-        MagPage.wakeOnKey = null;
-        MagPage.state.waitingForKey = false;
-        callUserCallback(wake);
-      }
+      MagPage.wake();
     },
 
     // Hands the queued keys to the reader, one by one as it takes them. Each may wake it, and it
     // then runs on to its next sleep before the next key comes.
     drain: function() {
       while (MagPage.started && MagPage.backend && MagPage.queue.length > 0) {
+        // An on-screen key or one typed while loading is pressed and let go at once.
         const code = MagPage.queue.shift();
         MagPage.keyDown({code: code, preventDefault: () => {}});
+        MagPage.keyUp({code: code});
       }
     },
 
@@ -183,6 +201,8 @@ mergeInto(LibraryManager.library, {
     MagPage.source.width = 0;
     MagPage.queue = (Module.pendingKeys || []).slice();
     MagPage.listen(window, 'keydown', (event) => MagPage.keyDown(event));
+    MagPage.listen(window, 'keyup', (event) => MagPage.keyUp(event));
+    MagPage.listen(window, 'blur', () => _mag_web_keys_released(MagPage.backend));
     MagPage.listen(document, 'visibilitychange', MagPage.visibilityChanged);
     // A context made outside a gesture (a port digit typed while loading) starts suspended.
     MagPage.listen(window, 'pointerdown', MagPage.visibilityChanged);
@@ -276,11 +296,12 @@ mergeInto(LibraryManager.library, {
   },
 
   mag_web_wait_key__deps: ['$MagPage'],
-  mag_web_wait_key: function() {
+  mag_web_wait_key: function(timeoutMs) {
     return Asyncify.handleSleep((wakeUp) => {
       ++MagPage.state.keyWaits;
       MagPage.state.waitingForKey = true;
       MagPage.wakeOnKey = wakeUp;
+      if (timeoutMs >= 0) MagPage.wakeTimer = setTimeout(MagPage.wake, timeoutMs);
       MagPage.asleep();
     });
   },
@@ -387,6 +408,7 @@ mergeInto(LibraryManager.library, {
     MagPage.listeners = [];
     MagPage.backend = 0;
     MagPage.wakeOnKey = null;
+    clearTimeout(MagPage.wakeTimer);
     MagPage.state.waitingForKey = false;
     MagPage.state.exitCode = exitCode;
     if (Module.onEnd) Module.onEnd(exitCode);
