@@ -16,6 +16,7 @@
   const keyLine = element('keys');
   const againButton = element('again');
   const showKeysButton = element('show-keys');
+  const screenshotButton = element('screenshot');
 
   // What the key line says and what the canvas is labelled, screen by screen.
   const kScreens = {
@@ -54,6 +55,7 @@
     page.classList.add(className);
     keyLine.innerHTML = kScreens[name].keys;
     canvas.setAttribute('aria-label', kScreens[name].label);
+    screenshotButton.disabled = name !== 'prompt' && name !== 'reading';
   }
 
   function Fail(text) {
@@ -166,6 +168,7 @@
         program = null;
         Show('ended');
         againButton.hidden = false;
+        againButton.focus();
       },
       onAbort: (what) => Fail(`The reader stopped with an error (${what}). Reload the page ` +
                               'to start again.'),
@@ -232,7 +235,7 @@
   canvas.addEventListener('pointercancel', () => swipe = null);
   againButton.addEventListener('click', Start);
   element('fullscreen').addEventListener('click', ToggleFullscreen);
-  element('screenshot').addEventListener('click', () => {
+  screenshotButton.addEventListener('click', () => {
     if (program) program.screenshot();
   });
   function ShowKeys(shown) {

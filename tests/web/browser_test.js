@@ -217,7 +217,15 @@ describe('the page in Chromium', () => {
     const state = await State();
     assert.equal(state.keyWaits, keyWaits);
     assert.ok(state.waitingForKey);
-    // The button keeps the focus; the reader's keys still go to the reader.
+    // Tab moves the focus between the page's controls, visibly; the reader's keys still go to
+    // the reader from the canvas.
+    await page.focus('#screen');
+    await page.keyboard.press('Tab');
+    const focus = await page.evaluate(() => [document.activeElement.tagName,
+                                             getComputedStyle(document.activeElement).outlineStyle]);
+    assert.equal(focus[0], 'BUTTON');
+    assert.notEqual(focus[1], 'none', 'the focus is not shown');
+    assert.equal((await State()).keyWaits, keyWaits, 'Tab went to the reader');
     await page.focus('#screen');
   });
 
@@ -240,7 +248,7 @@ describe('the page in Chromium', () => {
               `${state.keysInFrameWaits - keysInFrameWaits} keys came during the fades`);
     await ExpectHeadlessScreen();
     const kept = await page.evaluate(() => keptFromPage);
-    const browsers = ([code, , ctrl]) => ctrl || code === 'F12';
+    const browsers = ([code, , ctrl]) => ctrl || code === 'F12' || code === 'Tab';
     assert.deepEqual(kept.filter((key) => !key[1] && !browsers(key)), [], 'keys the page acted on');
   });
 

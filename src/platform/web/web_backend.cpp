@@ -148,13 +148,15 @@ public:
         return 0;
     }
 
-    // A key went up; its KeyboardEvent.code is in the code buffer.
-    void KeyUp()
+    // A key went up; its KeyboardEvent.code is in the code buffer. True while a key still
+    // repeats.
+    bool KeyUp()
     {
         const web::KeyDecision decision = web::DecideKey(code_.data(), false, false);
         if (decision.use == web::KeyUse::Reader) {
             repeat_.Up(decision.scan_code);
         }
+        return repeat_.Next().has_value();
     }
 
     // The page lost the keyboard: its key ups go elsewhere.
@@ -256,9 +258,9 @@ EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(platform::ModulePlayer* player,
     player->Render(std::span(interleaved, static_cast<std::size_t>(frames) * 2));
 }
 
-EMSCRIPTEN_KEEPALIVE void mag_web_key_up(void* backend)
+EMSCRIPTEN_KEEPALIVE int mag_web_key_up(void* backend)
 {
-    static_cast<platform::WebBackend*>(backend)->KeyUp();
+    return static_cast<platform::WebBackend*>(backend)->KeyUp() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void mag_web_keys_released(void* backend)

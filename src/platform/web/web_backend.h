@@ -38,8 +38,9 @@ extern "C" {
 int mag_web_key_down(void* backend, int modifiers);
 
 // A key went up; its KeyboardEvent.code is in the buffer given to mag_web_open. A key held
-// repeats as the PC's BIOS repeats it (key_repeat.h) until then.
-void mag_web_key_up(void* backend);
+// repeats as the PC's BIOS repeats it (key_repeat.h) until then. Returns 1 while a key still
+// repeats, 0 when none does.
+int mag_web_key_up(void* backend);
 
 // The page lost the keyboard: no key is held any more.
 void mag_web_keys_released(void* backend);

@@ -67,8 +67,12 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
+    // With no key held, a reader waiting for a key waits for the next one only: a timer set
+    // for a repeat would wake it for nothing.
     keyUp: function(event) {
-      if (MagPage.writeCode(event.code)) _mag_web_key_up(MagPage.backend);
+      if (MagPage.writeCode(event.code) && !_mag_web_key_up(MagPage.backend)) {
+        clearTimeout(MagPage.wakeTimer);
+      }
     },
 
     wake: function() {
@@ -202,7 +206,10 @@ mergeInto(LibraryManager.library, {
     MagPage.queue = (Module.pendingKeys || []).slice();
     MagPage.listen(window, 'keydown', (event) => MagPage.keyDown(event));
     MagPage.listen(window, 'keyup', (event) => MagPage.keyUp(event));
-    MagPage.listen(window, 'blur', () => _mag_web_keys_released(MagPage.backend));
+    MagPage.listen(window, 'blur', () => {
+      _mag_web_keys_released(MagPage.backend);
+      clearTimeout(MagPage.wakeTimer);
+    });
     MagPage.listen(document, 'visibilitychange', MagPage.visibilityChanged);
     // A context made outside a gesture (a port digit typed while loading) starts suspended.
     MagPage.listen(window, 'pointerdown', MagPage.visibilityChanged);
