@@ -266,6 +266,8 @@
 
   addEventListener('error', (event) => Fail(`The reader stopped with an error (${event.message}). ` +
                                             'Reload the page to start again.'));
+  addEventListener('unhandledrejection', (event) => Fail(
+      `The reader stopped with an error (${event.reason}). Reload the page to start again.`));
   element('controls').hidden = false;
   Show('loading');
   Load();

@@ -108,6 +108,16 @@ describe('failing', () => {
     });
   }
 
+  it('says in an alert that the program failed when its code is damaged', async () => {
+    await InContext({}, async (page) => {
+      await page.route('**/mag.wasm', (route) => route.fulfill(
+          {status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm damaged')}));
+      await page.goto(server.url);
+      await page.getByRole('alert').filter({hasText: 'stopped with an error'})
+          .waitFor({timeout: 2000});
+    });
+  });
+
   it('says so when the browser runs no WebAssembly', async () => {
     await InContext({}, async (page) => {
       await page.addInitScript(() => delete window.WebAssembly);
