@@ -1,62 +1,274 @@
-// The page around the reader: it hands the program its canvas and sizes the screen sharply,
-// by whole factors of the mode's pixels in the display's own pixels, inside a 4:3 stage, in the
-// window or fullscreen (F11, Alt+Enter or the button). The program (mag.js) does the rest.
-var Module = (() => {
+// The page around the reader. It loads the program's three files itself, saying how far it
+// has come, and names in words the one that failed; keys pressed meanwhile are kept and handed
+// to the reader in order once it is there. It hands the web backend the free area for the
+// screen, offers the on-screen keys, fullscreen and a screenshot, and after the farewell a
+// second reading: a fresh instance of the program over the files already loaded, so that the
+// reader starts from the prompt with all its state new, without a reload.
+(() => {
   'use strict';
 
-  const kStageWidth = 640;
-  const kStageHeight = 480;
+  const element = (id) => document.getElementById(id);
+  const page = element('page');
+  const stage = element('stage');
+  const canvas = element('screen');
+  const statusLine = element('status');
+  const alertLine = element('alert');
+  const keyLine = element('keys');
+  const againButton = element('again');
+  const showKeysButton = element('show-keys');
+  const screenshotButton = element('screenshot');
 
-  const stage = document.getElementById('stage');
-  const canvas = document.getElementById('screen');
-  const keyLine = document.getElementById('keys');
-  const fullscreenButton = document.getElementById('fullscreen');
+  // What the key line says and what the canvas is labelled, screen by screen.
+  const kScreens = {
+    loading: {
+      keys: 'Keys pressed while the reader loads are kept and played out in order.',
+      label: 'The reader\'s screen, still loading',
+    },
+    prompt: {
+      keys: '<kbd>1</kbd>–<kbd>7</kbd>: the sound card\'s port; the music starts with it.',
+      label: 'The text screen: the reader asks for the sound card\'s port, 1 to 7',
+    },
+    reading: {
+      keys: '<kbd>↑</kbd> <kbd>↓</kbd> a title, or the next article · ' +
+            '<kbd>←</kbd> <kbd>→</kbd> a column, or a page · <kbd>Enter</kbd> read · ' +
+            '<kbd>Esc</kbd> back to the menu, and from there the end · <kbd>F11</kbd> fullscreen',
+      label: 'The issue: the menu of titles or an article',
+    },
+    ended: {
+      keys: '<kbd>Enter</kbd> or <em>Read again</em>: the issue once more, from the prompt.',
+      label: 'The text screen: the reader\'s farewell',
+    },
+    failed: {keys: '', label: 'The reader\'s screen, which could not start'},
+  };
+  const kScreenClasses = ['loading', 'at-prompt', 'reading', 'ended', 'failed'];
 
-  // The largest whole factor that fits; a window smaller than the screen itself gets it shrunk,
-  // as no whole factor serves.
-  function Factor(areaWidth, areaHeight) {
-    const fit = Math.min(areaWidth / kStageWidth, areaHeight / kStageHeight);
-    return fit >= 1 ? Math.floor(fit) : fit;
+  let files = null;  // mag.wasm and mag.data, fetched once for every reading
+  let program = null;  // the running reading's Module, once the keys go to it
+  let pending = [];  // KeyboardEvent.codes pressed before that
+  let area = null;  // the free area in device pixels
+  let screen = 'loading';
+
+  function Show(name) {
+    screen = name;
+    const className = name === 'prompt' ? 'at-prompt' : name;
+    page.classList.remove(...kScreenClasses);
+    page.classList.add(className);
+    keyLine.innerHTML = kScreens[name].keys;
+    canvas.setAttribute('aria-label', kScreens[name].label);
+    screenshotButton.disabled = name !== 'prompt' && name !== 'reading';
   }
 
-  function Layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const fullscreen = document.fullscreenElement === stage;
-    const areaWidth = (fullscreen ? stage.clientWidth : document.documentElement.clientWidth);
-    const areaHeight = fullscreen ? stage.clientHeight
-                                  : document.documentElement.clientHeight - keyLine.offsetHeight;
-    const factor = Factor(areaWidth * ratio, areaHeight * ratio);
-    if (!fullscreen) {
-      stage.style.width = `${kStageWidth * factor / ratio}px`;
-      stage.style.height = `${kStageHeight * factor / ratio}px`;
-    } else {
-      stage.style.width = stage.style.height = '';
+  function Fail(text) {
+    alertLine.textContent = text;
+    alertLine.hidden = false;
+    statusLine.hidden = true;
+    program = null;
+    Show('failed');
+  }
+
+  // A file of the program with its progress; an error that says what to do when it fails.
+  async function Fetch(name, progress) {
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (error) {
+      throw new Error(`${name} could not be loaded (${error.message}). ` +
+                      'Check the connection and reload the page.');
     }
-    canvas.style.width = `${canvas.width * factor / ratio}px`;
-    canvas.style.height = `${canvas.height * factor / ratio}px`;
+    if (!response.ok) {
+      throw new Error(`${name} could not be loaded: the server answered ${response.status} ` +
+                      `${response.statusText}. Reload the page; if that does not help, the ` +
+                      'site is missing the file.');
+    }
+    // The length of a compressed answer is not the length of what it holds.
+    const whole = response.headers.get('Content-Encoding') ? 0
+                                                            : Number(response.headers.get('Content-Length'));
+    const reader = response.body.getReader();
+    const chunks = [];
+    let received = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      received += value.length;
+      progress(received, whole);
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
+  }
+
+  function LoadScript(name) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = name;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${name} could not be loaded. Reload the page; ` +
+                                              'if that does not help, the site is missing the file.'));
+      document.body.appendChild(script);
+    });
+  }
+
+  async function Load() {
+    if (typeof WebAssembly !== 'object') {
+      Fail('This browser runs no WebAssembly, which the reader is made of. Turn WebAssembly ' +
+           'on in the browser\'s settings, or open the page in a current browser.');
+      return;
+    }
+    const progress = {'mag.wasm': [0, 0], 'mag.data': [0, 0]};
+    const Report = (name) => (received, whole) => {
+      progress[name] = [received, whole];
+      const parts = Object.entries(progress).map(([file, [got, all]]) => {
+        const kb = (bytes) => Math.round(bytes / 1024);
+        return all ? `${file} ${kb(got)} of ${kb(all)} KB` : `${file} ${kb(got)} KB`;
+      });
+      statusLine.textContent = `Loading the reader: ${parts.join(', ')}…`;
+    };
+    statusLine.textContent = 'Loading the reader…';
+    try {
+      const [wasm, data] = await Promise.all([
+        Fetch('mag.wasm', Report('mag.wasm')), Fetch('mag.data', Report('mag.data')),
+        LoadScript('mag.js')]);
+      files = {wasm, data};
+    } catch (error) {
+      Fail(error.message);
+      return;
+    }
+    statusLine.textContent = 'Starting the reader…';
+    Start();
+  }
+
+  // A reading of the issue in a fresh instance of the program.
+  function Start() {
+    againButton.hidden = true;
+    Show('loading');
+    const keys = pending;
+    const config = {
+      canvas: canvas,
+      pendingKeys: keys,
+      wasmBinary: files.wasm,
+      getPreloadedPackage: () => files.data,
+      onOpen: () => {
+        program = config;
+        pending = [];
+        if (area) config.resize(area[0], area[1]);
+      },
+      onScreenSize: (width, height) => {
+        statusLine.hidden = true;
+        canvas.hidden = false;
+        // The text mode is the prompt's; the graphics mode the issue's.
+        if (screen !== 'ended') Show(height === 400 ? 'prompt' : 'reading');
+      },
+      toggleFullscreen: ToggleFullscreen,
+      onEnd: () => {
+        program = null;
+        Show('ended');
+        againButton.hidden = false;
+        againButton.focus();
+      },
+      onAbort: (what) => Fail(`The reader stopped with an error (${what}). Reload the page ` +
+                              'to start again.'),
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+    };
+    window.Module = config;
+    MagProgram(config);
   }
 
   function ToggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(() => {});
+    } else if (page.requestFullscreen) {
+      page.requestFullscreen().catch(() => {});
     }
   }
 
-  fullscreenButton.addEventListener('click', () => {
-    fullscreenButton.blur();  // or Enter and Space would press it again
-    ToggleFullscreen();
-  });
-  window.addEventListener('resize', Layout);
-  document.addEventListener('fullscreenchange', Layout);
-  Layout();
+  function Press(code) {
+    if (program) {
+      program.press(code);
+    } else if (screen === 'loading') {
+      pending.push(code);
+    }
+  }
 
-  return {
-    canvas: canvas,
-    onScreenSize: Layout,
-    toggleFullscreen: ToggleFullscreen,
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-  };
+  // Keys before the program takes them itself; Enter once the reading is over.
+  addEventListener('keydown', (event) => {
+    if (program || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.target.tagName === 'BUTTON' && ['Enter', 'NumpadEnter', 'Space'].includes(event.code)) {
+      return;
+    }
+    if (screen === 'ended' && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      Start();
+    } else if (screen === 'loading' && !['Tab', 'F11', 'F12'].includes(event.code)) {
+      pending.push(event.code);
+    }
+  });
+
+  for (const button of document.querySelectorAll('#onscreen-keys button')) {
+    button.addEventListener('click', () => Press(button.dataset.code));
+  }
+  // A swipe across the picture with a finger or a pen is Right when it goes left and Left when
+  // it goes right: the next or the last page in an article, the neighbouring column on the
+  // menu, as those keys are. A tap on the picture does nothing, so nothing happens by chance,
+  // and at the prompt, which takes digits only, neither does a swipe.
+  const kSwipeCssPixels = 40;
+  let swipe = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    swipe = event.pointerType === 'mouse' ? null : {x: event.clientX, y: event.clientY,
+                                                    id: event.pointerId};
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    const start = swipe;
+    swipe = null;
+    if (!start || start.id !== event.pointerId || screen !== 'reading') return;
+    const dx = event.clientX - start.x;
+    const dy = event.clientY - start.y;
+    if (Math.abs(dx) >= kSwipeCssPixels && Math.abs(dx) > 2 * Math.abs(dy)) {
+      Press(dx < 0 ? 'ArrowRight' : 'ArrowLeft');
+    }
+  });
+  canvas.addEventListener('pointercancel', () => swipe = null);
+  againButton.addEventListener('click', Start);
+  element('fullscreen').addEventListener('click', ToggleFullscreen);
+  screenshotButton.addEventListener('click', () => {
+    if (program) program.screenshot();
+  });
+  function ShowKeys(shown) {
+    page.classList.toggle('keys-shown', shown);
+    showKeysButton.setAttribute('aria-pressed', String(shown));
+  }
+  showKeysButton.addEventListener('click', () => ShowKeys(!page.classList.contains('keys-shown')));
+  ShowKeys(matchMedia('(pointer: coarse)').matches);
+
+  // The free area in device pixels: exactly as the browser rounds it where it says so, which
+  // an emulated pixel ratio does not.
+  const observer = new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const ratio = window.devicePixelRatio || 1;
+    const width = entry.contentRect.width * ratio;
+    const height = entry.contentRect.height * ratio;
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    area = box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1
+               ? [box.inlineSize, box.blockSize]
+               : [Math.round(width), Math.round(height)];
+    if (program) program.resize(area[0], area[1]);
+  });
+  try {
+    observer.observe(stage, {box: 'device-pixel-content-box'});
+  } catch (error) {
+    observer.observe(stage);
+  }
+
+  addEventListener('error', (event) => Fail(`The reader stopped with an error (${event.message}). ` +
+                                            'Reload the page to start again.'));
+  addEventListener('unhandledrejection', (event) => Fail(
+      `The reader stopped with an error (${event.reason}). Reload the page to start again.`));
+  element('controls').hidden = false;
+  Show('loading');
+  Load();
 })();

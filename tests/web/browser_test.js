@@ -32,7 +32,8 @@ const kTokens = {
   ArrowRight: 'Right', Enter: 'Enter', Escape: 'Esc',
 };
 const kSampleRate = 48000;
-const kSoundBufferFrames = 2048;  // web_backend.cpp
+// web_backend.cpp: the blocks queued ahead for the audio thread, and one more being played.
+const kSoundAheadFrames = (6 + 1) * 1024;
 // An analyser's RMS over its window of 2,048 samples: the music is well above the first,
 // silence below the second.
 const kPlaying = 1e-3;
@@ -84,7 +85,7 @@ describe('the page in Chromium', () => {
     // Whether each key was kept from the page, as a listener after the reader's sees it.
     await page.evaluate(() => {
       window.keptFromPage = [];
-      addEventListener('keydown', (e) => keptFromPage.push([e.code, e.defaultPrevented]));
+      addEventListener('keydown', (e) => keptFromPage.push([e.code, e.defaultPrevented, e.ctrlKey]));
     });
   });
 
@@ -93,23 +94,28 @@ describe('the page in Chromium', () => {
     if (server) server.close();
   });
 
-  it('shows the banner and the prompt on the text screen at once, sharply scaled', async () => {
+  it('shows the banner and the prompt on the text screen at once, filling the free area', async () => {
     await ExpectHeadlessScreen();
     const state = await State();
     console.log(`# time to the first frame: ${state.firstFrameMs.toFixed(0)} ms after navigation`);
     assert.ok(state.firstFrameMs < 3000, `first frame after ${state.firstFrameMs} ms`);
-    // 1400x1100 holds the 640x480 stage twice; the 640x400 text screen is scaled alike.
-    const box = await page.evaluate(() => {
-      const r = Module.canvas.getBoundingClientRect();
-      return [r.width, r.height, getComputedStyle(Module.canvas).imageRendering];
-    });
-    assert.deepEqual(box, [1280, 800, 'pixelated']);
+    await support.ExpectFilledFourByThree(page);
+    assert.equal(await page.title(), 'VOR 3: Ombrelune');
+    assert.match(await page.getAttribute('#screen', 'aria-label'), /port/);
   });
 
-  it('refuses the keypad\'s 3, which is not the main row\'s', async () => {
-    await Press('Numpad3');
-    await ExpectHeadlessScreen();
-  });
+  it('refuses the keypad\'s 3, which is not the main row\'s, and leaves Ctrl+4 to the browser',
+     async () => {
+       await Press('Numpad3');
+       await ExpectHeadlessScreen();
+       const {keyWaits} = await State();
+       await page.keyboard.press('Control+Digit4');
+       await page.waitForTimeout(200);
+       const state = await State();
+       assert.equal(state.keyWaits, keyWaits, 'Ctrl+4 woke the reader');
+       assert.ok(state.waitingForKey);
+       await ExpectHeadlessScreen();
+     });
 
   it('starts the music with the port digit and fades the menu in, article 0 grey', async () => {
     await Press('Digit3');
@@ -127,9 +133,9 @@ describe('the page in Chromium', () => {
       clock: Module.readerState.audioContext.currentTime,
       level: Module.readerState.soundLevel(),
     }));
-    // The mixer keeps pace with the audio clock, a buffer or two ahead or behind.
+    // The mixer keeps pace with the audio clock, its queue ahead.
     for (const {mixed, clock} of [start, later]) {
-      assert.ok(Math.abs(mixed - clock * kSampleRate) <= 3 * kSoundBufferFrames,
+      assert.ok(Math.abs(mixed - clock * kSampleRate) <= kSoundAheadFrames + 2048,
                 `${mixed} frames mixed at ${clock} s`);
     }
     const rate = (later.mixed - start.mixed) / (later.clock - start.clock);
@@ -166,19 +172,65 @@ describe('the page in Chromium', () => {
               `grey down to row ${lowestWasGrey}, white from row ${highestWasWhite}`);
   });
 
-  it('saves the screen as a PNG on F12, a key the reader never sees', async () => {
+  it('repeats a held key as the PC does, and only while it is held', async () => {
+    // Headless Chromium sends no repeats of its own: every move beyond the first is ours.
+    await page.keyboard.down('ArrowDown');
+    await page.waitForTimeout(1000);
+    await page.keyboard.up('ArrowDown');
+    await page.waitForTimeout(300);
+    const state = await State();
+    assert.ok(state.waitingForKey);
+    // The moves it made: the headless reader's screen after as many Downs.
+    let moves = 0;
+    for (let n = 1; n <= 15 && moves === 0; ++n) {
+      const keys = [...typed, ...Array(n).fill('Down')].join(' ');
+      const reference = support.RunHeadless(mag, modulePath, keys);
+      if (await support.ScreenDifference(page, reference.shot) === null) moves = n;
+    }
+    console.log(`# moves while Down was held for 1 s: ${moves}`);
+    // One at once, the next after 500 ms, then 10.9 a second: 7 by the second's end, fewer
+    // when the page is slow to begin them.
+    assert.ok(moves >= 3 && moves <= 8, `${moves} moves`);
+    typed.push(...Array(moves).fill('Down'));
+    const {keyWaits} = state;
+    await page.waitForTimeout(500);
+    assert.equal((await State()).keyWaits, keyWaits, 'the reader woke after the key went up');
+    // Back to the top, where Up does nothing more.
+    await page.keyboard.down('ArrowUp');
+    await page.waitForTimeout(1500);
+    await page.keyboard.up('ArrowUp');
+    await page.waitForTimeout(300);
+    typed.push(...Array(moves + 1).fill('Up'));
+    await ExpectHeadlessScreen();
+  });
+
+  it('leaves F12 to the browser and saves the screen as a PNG from its button', async () => {
     const {keyWaits} = await State();
-    const [download] =
-        await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+    await page.keyboard.press('F12');
+    const kept = await page.evaluate(() => keptFromPage);
+    assert.deepEqual(kept[kept.length - 1], ['F12', false, false], 'F12 is the browser\'s');
+    const [download] = await Promise.all([
+      page.waitForEvent('download'), page.getByRole('button', {name: 'Screenshot'}).click()]);
     assert.equal(download.suggestedFilename(), 'mag-0001.png');
     const png = fs.readFileSync(await download.path());
     assert.equal(await support.ScreenDifference(page, png), null, 'the PNG against the screen');
     const state = await State();
     assert.equal(state.keyWaits, keyWaits);
     assert.ok(state.waitingForKey);
+    // Tab moves the focus between the page's controls, visibly; the reader's keys still go to
+    // the reader from the canvas.
+    await page.focus('#screen');
+    await page.keyboard.press('Tab');
+    const focus = await page.evaluate(() => [document.activeElement.tagName,
+                                             getComputedStyle(document.activeElement).outlineStyle]);
+    assert.equal(focus[0], 'BUTTON');
+    assert.notEqual(focus[1], 'none', 'the focus is not shown');
+    assert.equal((await State()).keyWaits, keyWaits, 'Tab went to the reader');
+    await page.focus('#screen');
   });
 
   it('takes the keypad\'s 8 for Up, opens the article and turns a page', async () => {
+    // The selection is at the top after the repeats: the keypad's 8 does nothing there.
     await Press('Numpad8');
     await ExpectHeadlessScreen();
     await Press('Enter');
@@ -196,7 +248,8 @@ describe('the page in Chromium', () => {
               `${state.keysInFrameWaits - keysInFrameWaits} keys came during the fades`);
     await ExpectHeadlessScreen();
     const kept = await page.evaluate(() => keptFromPage);
-    assert.deepEqual(kept.filter(([, prevented]) => !prevented), [], 'keys the page acted on');
+    const browsers = ([code, , ctrl]) => ctrl || code === 'F12' || code === 'Tab';
+    assert.deepEqual(kept.filter((key) => !key[1] && !browsers(key)), [], 'keys the page acted on');
   });
 
   it('ends with the music faded out to silence and the farewell, then rests', async () => {
@@ -234,6 +287,9 @@ describe('the page in Chromium', () => {
     const fps = (samples[quiet].frames - samples[0].frames) * 1000 /
                 (samples[quiet].ms - samples[0].ms);
     console.log(`# frames a second while fading: ${fps.toFixed(2)}`);
+    // The audio thread plays silence where the page's thread was too busy to mix in time.
+    const starved = await page.evaluate(() => Module.readerState.framesStarved);
+    console.log(`# frames of silence for want of mixed music, up to the end: ${starved}`);
     assert.ok(Math.abs(fps - 60) < 3, `${fps} frames a second`);
 
     await ExpectHeadlessScreen(0);
@@ -246,7 +302,19 @@ describe('the page in Chromium', () => {
                      [rest.animationFrameRequests, rest.presents, rest.keyWaits],
                      'nothing runs after the end');
     const kept = await page.evaluate(() => keptFromPage);
-    assert.deepEqual(kept[kept.length - 1], ['Escape', false], 'the keys are the browser\'s again');
+    assert.deepEqual(kept[kept.length - 1], ['Escape', false, false],
+                     'the keys are the browser\'s again');
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it('reads the issue again from the prompt, in a fresh program, on Enter', async () => {
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Module.readerState && Module.readerState.waitingForKey &&
+                                     Module.readerState.exitCode === null);
+    typed.length = 0;
+    await ExpectHeadlessScreen();
+    await Press('Digit3');
+    await ExpectHeadlessScreen();
     assert.deepEqual(pageErrors, []);
   });
 });

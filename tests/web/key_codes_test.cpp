@@ -9,7 +9,7 @@ namespace {
 using platform::web::DecideKey;
 using platform::web::KeyUse;
 
-TEST(PageKeys, GiveThePcsScanCodesAndKeepTheReadersKeysFromThePage)
+TEST(PageKeys, GiveThePcsScanCodesAndLeaveTheBrowserItsOwnKeys)
 {
     struct Case {
         std::string_view code;
@@ -27,17 +27,18 @@ TEST(PageKeys, GiveThePcsScanCodesAndKeepTheReadersKeysFromThePage)
         {"Numpad4", false, false, KeyUse::Reader, 0x4B, true, "the keypad's 4 is Left"},
         {"ArrowDown", false, false, KeyUse::Reader, 0x50, true, "no scrolling of the page"},
         {"Space", false, false, KeyUse::Reader, 0x39, true, "no scrolling of the page"},
-        {"Tab", false, false, KeyUse::Reader, 0x0F, true, "the focus stays"},
+        {"Tab", false, false, KeyUse::Nothing, 0, false, "the focus moves to the next control"},
         {"Enter", false, false, KeyUse::Reader, 0x1C, true, ""},
         {"NumpadEnter", false, false, KeyUse::Reader, 0x1C, true, "the same code as Enter"},
         {"Escape", false, false, KeyUse::Reader, 0x01, true, ""},
         {"KeyQ", false, false, KeyUse::Reader, 0x10, true, "a position, not a label"},
-        {"KeyR", false, true, KeyUse::Reader, 0x13, false, "Ctrl+R still reloads"},
-        {"ArrowLeft", true, true, KeyUse::Reader, 0x4B, false, "Alt+Left still goes back"},
+        {"KeyR", false, true, KeyUse::Nothing, 0, false, "Ctrl+R reloads, and only that"},
+        {"Digit4", false, true, KeyUse::Nothing, 0, false, "Ctrl+4 is the browser's fourth tab"},
+        {"ArrowLeft", true, true, KeyUse::Nothing, 0, false, "Alt+Left goes back, and only that"},
         {"F5", false, false, KeyUse::Reader, 0x3F, false, "the function keys stay the browser's"},
         {"F11", false, false, KeyUse::Fullscreen, 0, true, "the page's fullscreen"},
         {"Enter", true, true, KeyUse::Fullscreen, 0, true, "Alt+Enter as well"},
-        {"F12", false, false, KeyUse::Screenshot, 0, true, "a PNG of the screen"},
+        {"F12", false, false, KeyUse::Nothing, 0, false, "the browser's tools"},
         {"ShiftLeft", false, false, KeyUse::Nothing, 0, false, "kept by the BIOS in its flags"},
         {"NumLock", false, false, KeyUse::Nothing, 0, false, "kept by the BIOS in its flags"},
         {"MetaLeft", false, false, KeyUse::Nothing, 0, false, "no such key on the PC"},

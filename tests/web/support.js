@@ -1,8 +1,9 @@
-// What the browser tests stand on: the built page served from its plain folder by a stock web
-// server, Debian's Chromium driven by Playwright, and the native reader run headless for the
+// What the browser tests stand on: the built page served from its plain folder by our own small
+// web server, Debian's Chromium driven by Playwright, and the native reader run headless for the
 // screens the page must show pixel for pixel.
 'use strict';
 
+const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -29,10 +30,10 @@ function FindChromium() {
   return null;
 }
 
-// python3's http.server on a free port of 127.0.0.1: any static server must do.
+// ./run --web's server (tools/serve_web) on a free port of 127.0.0.1.
 async function Serve(folder) {
   const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+      'python3', [path.join(__dirname, '..', '..', 'tools', 'serve_web'), folder, '0'],
       {stdio: ['ignore', 'pipe', 'inherit']});
   const port = await new Promise((resolve, reject) => {
     let said = '';
@@ -81,7 +82,8 @@ function ShownColour(traceLine, n) {
   return [0, 1, 2].map((k) => widen(parseInt(hex.substr(k * 2, 2), 16)));
 }
 
-// What differs between the canvas and a PNG, decoded by the browser itself; null for nothing.
+// What differs between the screen, in the mode's own pixels, and a PNG, decoded by the browser
+// itself; null for nothing.
 function ScreenDifference(page, png) {
   return page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -90,7 +92,7 @@ function ScreenDifference(page, png) {
     const reference = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
     reference.drawImage(bitmap, 0, 0);
     const want = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const screen = Module.canvas;
+    const screen = Module.screenCanvas;
     if (screen.width !== bitmap.width || screen.height !== bitmap.height) {
       return `the screen is ${screen.width}x${screen.height}, ` +
              `the headless one ${bitmap.width}x${bitmap.height}`;
@@ -112,10 +114,10 @@ function ScreenDifference(page, png) {
   }, png.toString('base64'));
 }
 
-// The canvas's pixels, RGBA row by row.
+// The screen's pixels in the mode's own size, RGBA row by row.
 async function ScreenPixels(page) {
   const base64 = await page.evaluate(() => {
-    const screen = Module.canvas;
+    const screen = Module.screenCanvas;
     const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) {
@@ -126,7 +128,45 @@ async function ScreenPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
+// The screen must take the largest 4:3 rectangle of the page's free area (the stage), centred,
+// drawn at the next whole factors of the mode at or above that size, with the page unscrolled;
+// returns the rectangle in CSS pixels and the part of the viewport's own 4:3 rectangle it takes.
+async function ExpectFilledFourByThree(page) {
+  const got = await page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const shown = Module.canvas.getBoundingClientRect();
+    const scrolls = document.documentElement.scrollHeight > innerHeight ||
+                    document.documentElement.scrollWidth > innerWidth;
+    return {
+      stage: [stage.x, stage.y, stage.width, stage.height],
+      shown: [shown.x, shown.y, shown.width, shown.height],
+      canvas: [Module.canvas.width, Module.canvas.height],
+      mode: [Module.screenCanvas.width, Module.screenCanvas.height],
+      ratio: devicePixelRatio,
+      viewport: [innerWidth, innerHeight],
+      scrolls,
+    };
+  });
+  const [sx, sy, sw, sh] = got.stage;
+  const [x, y, w, h] = got.shown;
+  const what = JSON.stringify(got);
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  assert.ok(!got.scrolls, `the page scrolls: ${what}`);
+  assert.ok(near(w * 3, h * 4) || near(w * 3 / 4, h), `not 4:3: ${what}`);
+  assert.ok((near(w, sw) && h <= sh + 1) || (near(h, sh) && w <= sw + 1), `not filled: ${what}`);
+  assert.ok(near(x - sx, (sw - w) / 2) && near(y - sy, (sh - h) / 2), `not centred: ${what}`);
+  for (const axis of [0, 1]) {
+    const factor = got.canvas[axis] / got.mode[axis];
+    const device = got.shown[axis + 2] * got.ratio;
+    assert.ok(Number.isInteger(factor) && got.canvas[axis] >= device - 1 &&
+                  got.canvas[axis] - got.mode[axis] < device,
+              `not the next whole factor: ${what}`);
+  }
+  const [vw, vh] = got.viewport;
+  return {x, y, width: w, height: h, share: Math.min(w / Math.min(vw, vh * 4 / 3), 1)};
+}
+
 module.exports = {
   kSkip, Option, FindChromium, Serve, LaunchChromium, RunHeadless, ShownColour, ScreenDifference,
-  ScreenPixels,
+  ScreenPixels, ExpectFilledFourByThree,
 };

@@ -121,6 +121,7 @@ constexpr std::uint8_t kF10 = 0x44;
 constexpr std::uint8_t kF11 = 0x57;
 constexpr std::uint8_t kF12 = 0x58;
 constexpr std::uint8_t kEnter = 0x1C;
+constexpr std::uint8_t kTab = 0x0F;
 
 bool IsFunctionKey(std::uint8_t pc)
 {
@@ -138,14 +139,13 @@ KeyDecision DecideKey(std::string_view code, bool alt, bool browser_shortcut)
         if (key.pc == kF11 || (key.pc == kEnter && alt)) {
             return {.use = KeyUse::Fullscreen, .scan_code = 0, .keep_from_page = true};
         }
-        if (key.pc == kF12) {
-            return {.use = KeyUse::Screenshot, .scan_code = 0, .keep_from_page = true};
+        if (browser_shortcut || key.pc == kTab || key.pc == kF12) {
+            return {};
         }
-        // The function keys stay the browser's as well (F5 reloads); the reader has no use
-        // for them but still finds them in its buffer.
-        return {.use = KeyUse::Reader,
-                .scan_code = key.pc,
-                .keep_from_page = !browser_shortcut && !IsFunctionKey(key.pc)};
+        // The other function keys keep the browser's actions as well (F5 reloads); the reader
+        // has no use for them but still finds them in its buffer.
+        return {
+            .use = KeyUse::Reader, .scan_code = key.pc, .keep_from_page = !IsFunctionKey(key.pc)};
     }
     return {};
 }

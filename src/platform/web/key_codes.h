@@ -4,7 +4,7 @@
 // keyboard whatever the layout and the label ("KeyQ" is where Q sits on a US keyboard, so the
 // key labelled A on a French one), and the keypad's keys apart from the main row's
 // ("Numpad3" is not "Digit3"). Each becomes the PC scan code (set 1) that key sends; a few
-// belong to the page instead and never reach the reader.
+// belong to the page or the browser instead and never reach the reader.
 
 #include <cstdint>
 #include <string_view>
@@ -15,20 +15,20 @@ enum class KeyUse {
     Nothing,     // no key the PC keyboard had, or a shift-state key the BIOS keeps to itself
     Reader,      // into the key buffer
     Fullscreen,  // F11 and Alt+Enter: fullscreen on and off
-    Screenshot,  // F12: the screen as a PNG
 };
 
 struct KeyDecision {
     KeyUse use = KeyUse::Nothing;
     std::uint8_t scan_code = 0;  // for KeyUse::Reader
     // The browser's own action for the key is cancelled: the page must not scroll on the arrow
-    // keys nor move the focus on Tab while the reader has them.
+    // keys or Space while the reader has them.
     bool keep_from_page = false;
 };
 
 // What a key press with KeyboardEvent.code `code` does. `alt` is the Alt key held;
-// `browser_shortcut` is Ctrl, Alt or Meta held, which leaves the browser its shortcuts (Ctrl+R,
-// Alt+Left) while the reader still gets the key, as the PC's buffer would.
+// `browser_shortcut` is Ctrl, Alt or Meta held: such a key is the browser's alone (Ctrl+R,
+// Ctrl+4, Alt+Left), apart from Alt+Enter. Tab moves the focus between the page's controls and
+// F12 opens the browser's tools, so neither reaches the reader.
 KeyDecision DecideKey(std::string_view code, bool alt, bool browser_shortcut);
 
 }  // namespace platform::web

@@ -21,6 +21,11 @@ bool mag_web_open(void* backend, char* code, int code_bytes);
 // Shows `width` x `height` pixels of four bytes (red, green, blue, alpha) on the canvas.
 void mag_web_present(const std::uint8_t* rgba, int width, int height);
 
+// Places the screen at `x`, `y`, `width` x `height` device pixels of the free area, drawn on
+// the canvas with each pixel repeated `prescale_x` x `prescale_y` times and filtered from there
+// to the rectangle. Called when the mode or the free area changes.
+void mag_web_place(int x, int y, int width, int height, int prescale_x, int prescale_y);
+
 // The browser's clock (performance.now), in milliseconds.
 double mag_web_now_ms();
 
@@ -31,12 +36,13 @@ double mag_web_next_animation_frame();
 // A frame of the reader begins: the frame wait returns.
 void mag_web_frame_begins();
 
-// Sleeps until a key has gone to the reader.
-void mag_web_wait_key();
+// Sleeps until a key has gone to the reader, or `timeout_ms` have passed when that is not -1.
+void mag_web_wait_key(int timeout_ms);
 
-// Starts the line output: WebAudio pulls `buffer_frames` at a time through
-// mag_web_render_sound, with `buffer` (stereo, 16 bits) to fill.
-void mag_web_start_sound(platform::ModulePlayer* player, std::int16_t* buffer, int buffer_frames);
+// Starts the line output: the page mixes `block_frames` at a time through mag_web_render_sound
+// into `buffer` (stereo, 16 bits), keeping `blocks_ahead` blocks queued for the audio thread.
+void mag_web_start_sound(platform::ModulePlayer* player, std::int16_t* buffer, int block_frames,
+                         int blocks_ahead);
 
 // Stops it; the player is not called again.
 void mag_web_stop_sound();

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_repeat.h"
 #include "platform/module_player.h"
+#include "platform/picture_fit.h"
 #include "platform/screenshot.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/frame_gate.h"
@@ -22,9 +25,16 @@
 namespace platform {
 namespace {
 
-// 2,048 frames are 43 ms at 48 kHz: WebAudio's main-thread callback needs that much to ride
-// out a busy frame of the page without a gap.
-constexpr int kSoundFrames = 2048;
+// The music is mixed on the page's thread, where the module player lives, and handed to the
+// audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Four blocks ahead, 85 ms, ride
+// out a busy frame of the page without a gap and keep the music close to the picture's fades.
+constexpr int kSoundBlockFrames = 1024;
+constexpr int kSoundBlocksAhead = 6;
+
+KeyRepeat::Microseconds NowUs()
+{
+    return static_cast<KeyRepeat::Microseconds>(mag_web_now_ms() * 1000.0);
+}
 
 class WebBackend final : public Backend {
 public:
@@ -45,14 +55,26 @@ public:
             now_ms = mag_web_next_animation_frame();
         }
         mag_web_frame_begins();
+        PushRepeats(keys);
         return std::nullopt;
     }
 
     std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override
     {
         Present(display);
+        PushRepeats(keys);
+        if (!keys.Empty()) {
+            return std::nullopt;
+        }
         const Sleep sleep(*this, display, keys);
-        mag_web_wait_key();
+        // A held key wakes the reader when its next repeat is due.
+        int timeout_ms = -1;
+        if (const std::optional<KeyRepeat::Microseconds> next = repeat_.Next()) {
+            timeout_ms = static_cast<int>(
+                std::max<KeyRepeat::Microseconds>(0, (*next - NowUs() + 999) / 1000));
+        }
+        mag_web_wait_key(timeout_ms);
+        PushRepeats(keys);
         return std::nullopt;
     }
 
@@ -60,8 +82,8 @@ public:
 
     void StartSound(platform::ModulePlayer& player) override
     {
-        sound_buffer_.assign(static_cast<std::size_t>(kSoundFrames) * 2, 0);
-        mag_web_start_sound(&player, sound_buffer_.data(), kSoundFrames);
+        sound_buffer_.assign(static_cast<std::size_t>(kSoundBlockFrames) * 2, 0);
+        mag_web_start_sound(&player, sound_buffer_.data(), kSoundBlockFrames, kSoundBlocksAhead);
         sounding_ = true;
     }
 
@@ -80,6 +102,29 @@ public:
         mag_web_close(exit_code);
     }
 
+    // The page's free area is now `width` x `height` device pixels.
+    void Resize(int width, int height)
+    {
+        area_ = {width, height};
+        Place();
+    }
+
+    // The screen as mag-0001.png, mag-0002.png, ..., handed to the browser as a download.
+    void Shoot()
+    {
+        if (display_ == nullptr) {
+            return;
+        }
+        std::array<char, 32> name{};
+        std::snprintf(name.data(), name.size(), "mag-%04d.png", ++shots_);
+        std::string error;
+        if (!WriteScreenshot(*display_, name.data(), error)) {
+            std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
+            return;
+        }
+        mag_web_offer_file(name.data());
+    }
+
     int KeyDown(int modifiers)
     {
         const web::KeyDecision decision = web::DecideKey(
@@ -88,25 +133,43 @@ public:
         switch (decision.use) {
             case web::KeyUse::Reader:
                 // Only a sleeping reader hears keys; a full buffer loses the key, as the PC's.
-                if (keys_ == nullptr) {
-                    return 0;
+                // The browser's own repeats are not the PC's: ours come from the waits.
+                if (keys_ == nullptr || (modifiers & web::kHostRepeat) != 0) {
+                    return keep;
                 }
                 keys_->Push(decision.scan_code);
+                repeat_.Down(decision.scan_code, NowUs());
                 return keep | web::kToReader;
             case web::KeyUse::Fullscreen:
                 return keep | web::kFullscreen;
-            case web::KeyUse::Screenshot:
-                if (display_ != nullptr) {
-                    Shoot(*display_);
-                }
-                return keep;
             case web::KeyUse::Nothing:
                 break;
         }
         return 0;
     }
 
+    // A key went up; its KeyboardEvent.code is in the code buffer. True while a key still
+    // repeats.
+    bool KeyUp()
+    {
+        const web::KeyDecision decision = web::DecideKey(code_.data(), false, false);
+        if (decision.use == web::KeyUse::Reader) {
+            repeat_.Up(decision.scan_code);
+        }
+        return repeat_.Next().has_value();
+    }
+
+    // The page lost the keyboard: its key ups go elsewhere.
+    void KeysReleased() { repeat_.ReleaseAll(); }
+
 private:
+    void PushRepeats(KeyBuffer& keys)
+    {
+        while (const std::optional<std::uint8_t> key = repeat_.Due(NowUs())) {
+            keys.Push(*key);
+        }
+    }
+
     // While the reader sleeps, the page's key handler reaches its key buffer and its display.
     class Sleep {
     public:
@@ -129,28 +192,35 @@ private:
 
     void Present(const Display& display)
     {
-        if (image_.Update(display)) {
-            mag_web_present(image_.Rgba(), image_.Width(), image_.Height());
-        }
-    }
-
-    // The screen as mag-0001.png, mag-0002.png, ..., handed to the browser as a download.
-    void Shoot(const Display& display)
-    {
-        std::array<char, 32> name{};
-        std::snprintf(name.data(), name.size(), "mag-%04d.png", ++shots_);
-        std::string error;
-        if (!WriteScreenshot(display, name.data(), error)) {
-            std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
+        if (!image_.Update(display)) {
             return;
         }
-        mag_web_offer_file(name.data());
+        const PixelSize mode{image_.Width(), image_.Height()};
+        if (mode != placed_mode_) {
+            placed_mode_ = mode;
+            Place();
+        }
+        mag_web_present(image_.Rgba(), image_.Width(), image_.Height());
+    }
+
+    // The canvas takes the shared rule's rectangle of the free area, in the mode's pixels
+    // repeated by its whole factors; the page filters that down to the rectangle.
+    void Place()
+    {
+        if (placed_mode_.width == 0 || area_.width <= 0 || area_.height <= 0) {
+            return;
+        }
+        const PictureFit fit = FitPicture(area_, placed_mode_, false);
+        mag_web_place(fit.x, fit.y, fit.width, fit.height, fit.prescale_x, fit.prescale_y);
     }
 
     const std::atomic<std::uint16_t>& master_volume_;
     std::array<char, 32> code_{};
     web::FrameGate gate_;
+    KeyRepeat repeat_;
     web::CanvasImage image_;
+    PixelSize placed_mode_;
+    PixelSize area_;
     std::vector<std::int16_t> sound_buffer_;
     bool sounding_ = false;
     int shots_ = 0;
@@ -186,6 +256,26 @@ EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(platform::ModulePlayer* player,
                                                std::int16_t* interleaved, int frames)
 {
     player->Render(std::span(interleaved, static_cast<std::size_t>(frames) * 2));
+}
+
+EMSCRIPTEN_KEEPALIVE int mag_web_key_up(void* backend)
+{
+    return static_cast<platform::WebBackend*>(backend)->KeyUp() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_keys_released(void* backend)
+{
+    static_cast<platform::WebBackend*>(backend)->KeysReleased();
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_resize(void* backend, int width, int height)
+{
+    static_cast<platform::WebBackend*>(backend)->Resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_screenshot(void* backend)
+{
+    static_cast<platform::WebBackend*>(backend)->Shoot();
 }
 
 EMSCRIPTEN_KEEPALIVE int mag_web_master_volume(void* backend)

@@ -1,9 +1,11 @@
 #pragma once
 
-// The web backend: the reader in a page. The screen goes to a canvas, scaled by the page; the
+// The web backend: the reader in a page. The screen goes to a canvas placed and scaled by the
+// rule the window uses too (picture_fit.h) in the page's free area; the
 // frames follow the browser's animation frames through the frame gate, 60 a second whatever
-// the display's rate; the keys come from the page's key events by KeyboardEvent.code; the
-// music goes out through WebAudio, which pulls it from the module player. Every wait of the
+// the display's rate; the keys come from the page's key events by KeyboardEvent.code and
+// repeat by the PC's rule while held; the
+// music is mixed from the module player as the audio thread asks for it. Every wait of the
 // reader sleeps in the browser's event loop, so the page stays alive and, once the reader
 // waits for a key, entirely at rest. MakeWindowBackend (window_backend.h) makes it.
 //
@@ -18,9 +20,11 @@ class ModulePlayer;
 
 namespace platform::web {
 
-// mag_web_key_down's `modifiers`: Alt held; Ctrl, Alt or Meta held.
+// mag_web_key_down's `modifiers`: Alt held; Ctrl, Alt or Meta held; the browser's own repeat
+// of a held key.
 inline constexpr int kAltHeld = 1;
 inline constexpr int kShortcutHeld = 2;
+inline constexpr int kHostRepeat = 4;
 // Its result: cancel the browser's own action; the key went to the reader; toggle fullscreen.
 inline constexpr int kKeepFromPage = 1;
 inline constexpr int kToReader = 2;
@@ -32,6 +36,20 @@ extern "C" {
 
 // A key went down; its KeyboardEvent.code is in the buffer given to mag_web_open.
 int mag_web_key_down(void* backend, int modifiers);
+
+// A key went up; its KeyboardEvent.code is in the buffer given to mag_web_open. A key held
+// repeats as the PC's BIOS repeats it (key_repeat.h) until then. Returns 1 while a key still
+// repeats, 0 when none does.
+int mag_web_key_up(void* backend);
+
+// The page lost the keyboard: no key is held any more.
+void mag_web_keys_released(void* backend);
+
+// The page's free area for the screen is now `width` x `height` device pixels.
+void mag_web_resize(void* backend, int width, int height);
+
+// The screenshot button: the screen as a PNG download, while the reader runs.
+void mag_web_screenshot(void* backend);
 
 // Fills `interleaved` with `frames` stereo frames of the music at 48 kHz.
 void mag_web_render_sound(platform::ModulePlayer* player, std::int16_t* interleaved, int frames);

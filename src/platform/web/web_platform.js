@@ -1,15 +1,22 @@
 // The page's side of the web backend (page.h): the canvas, the browser's clock and animation
-// frames, the key listeners and WebAudio. Linked into the program with --js-library.
+// frames, the key listeners, the visibility of the page and WebAudio. Linked into the program
+// with --js-library; the program is a factory (MODULARIZE), so every reading of the issue has
+// its own instance of all this, and of the reader's state.
 //
-// From the page it takes Module.canvas, the canvas of the screen, and two optional hooks:
-// Module.onScreenSize(width, height) when the screen's size changes with the mode, and
-// Module.toggleFullscreen() on F11 or Alt+Enter, called inside the key handler as the
-// Fullscreen API wants. It keeps Module.readerState up to date for the page's tests.
+// From the page it takes Module.canvas, the canvas of the screen, Module.pendingKeys, the
+// KeyboardEvent.codes pressed before the program was there, and optional hooks:
+// Module.onOpen() once the keys go to the program, Module.onScreenSize(width, height) when the
+// mode changes, Module.toggleFullscreen() on F11 or Alt+Enter, called inside the key handler as
+// the Fullscreen API wants, and Module.onEnd(exitCode) when the run is over. It gives the page
+// Module.resize(width, height) for the free area in device pixels, Module.press(code) for the
+// on-screen keys, Module.screenshot() and Module.screenCanvas, the screen in the mode's own
+// pixels; it keeps Module.readerState up to date for the page's tests.
 //
 // The two sleeping calls put the reader aside with Asyncify.handleSleep and wake it from an
 // event handler. A key wakes a reader that waits for one at once, inside the keydown handler:
 // the port digit starts the music there, so the AudioContext is made in a user gesture and
-// plays at once instead of staying suspended.
+// plays at once instead of staying suspended. While the page is hidden no frame begins and the
+// music is suspended, so that the two go on together when it is shown again.
 
 mergeInto(LibraryManager.library, {
   $MagPage__deps: ['$callUserCallback'],
@@ -17,13 +24,22 @@ mergeInto(LibraryManager.library, {
     backend: 0,
     codeBuffer: 0,
     codeBytes: 0,
-    // The reader's wake-up while it sleeps on a key; null otherwise.
+    // Whether the reader has gone to sleep once: before that no key can reach its buffer.
+    started: false,
+    // Keys from the page and the on-screen keys not yet handed to the reader, in order.
+    queue: [],
+    // The reader's wake-up while it sleeps on a key; null otherwise. It wakes on a key, or on
+    // the timer when a held key's repeat is due.
     wakeOnKey: null,
+    wakeTimer: null,
     // Whether it sleeps on an animation frame.
     inFrameWait: false,
+    // Where the screen goes: x, y, width, height in device pixels, and the whole factors.
+    fit: null,
+    source: null,
     context: null,
     sound: null,
-    onKeyDown: null,
+    listeners: [],
     state: {
       frames: 0,
       keyWaits: 0,
@@ -34,30 +50,148 @@ mergeInto(LibraryManager.library, {
       animationFrameRequests: 0,
       framesMixed: 0,
       exitCode: null,
+      hiddenWaits: 0,
+      framesStarved: 0,
       soundLevel: () => 0,
+    },
+
+    listen: function(target, type, handler) {
+      target.addEventListener(type, handler);
+      MagPage.listeners.push({target: target, type: type, handler: handler});
+    },
+
+    writeCode: function(code) {
+      if (code.length >= MagPage.codeBytes) return false;
+      for (let i = 0; i < code.length; ++i) HEAPU8[MagPage.codeBuffer + i] = code.charCodeAt(i);
+      HEAPU8[MagPage.codeBuffer + code.length] = 0;
+      return true;
+    },
+
+    // With no key held, a reader waiting for a key waits for the next one only: a timer set
+    // for a repeat would wake it for nothing.
+    keyUp: function(event) {
+      if (MagPage.writeCode(event.code) && !_mag_web_key_up(MagPage.backend)) {
+        clearTimeout(MagPage.wakeTimer);
+      }
+    },
+
+    wake: function() {
+      const wake = MagPage.wakeOnKey;
+      if (!wake) return;
+      MagPage.wakeOnKey = null;
+      MagPage.state.waitingForKey = false;
+      clearTimeout(MagPage.wakeTimer);
+      callUserCallback(wake);
     },
 
     keyDown: function(event) {
       const code = event.code;
-      if (code.length >= MagPage.codeBytes) return;
-      for (let i = 0; i < code.length; ++i) HEAPU8[MagPage.codeBuffer + i] = code.charCodeAt(i);
-      HEAPU8[MagPage.codeBuffer + code.length] = 0;
-      const altHeld = 1, shortcutHeld = 2;  // web_backend.h
+      // Enter and Space on a focused button of the page press that button.
+      const target = event.target;
+      if (target && target.tagName === 'BUTTON' &&
+          (code === 'Enter' || code === 'NumpadEnter' || code === 'Space')) {
+        return;
+      }
+      if (!MagPage.writeCode(code)) return;
+      const altHeld = 1, shortcutHeld = 2, hostRepeat = 4;  // web_backend.h
       const modifiers = (event.altKey ? altHeld : 0) |
-                        (event.ctrlKey || event.altKey || event.metaKey ? shortcutHeld : 0);
+                        (event.ctrlKey || event.altKey || event.metaKey ? shortcutHeld : 0) |
+                        (event.repeat ? hostRepeat : 0);
       const result = _mag_web_key_down(MagPage.backend, modifiers);
       const keepFromPage = 1, toReader = 2, fullscreen = 4;
       if (result & keepFromPage) event.preventDefault();
       if ((result & fullscreen) && Module.toggleFullscreen) Module.toggleFullscreen();
       if (!(result & toReader)) return;
       if (MagPage.inFrameWait) ++MagPage.state.keysInFrameWaits;
-      const wake = MagPage.wakeOnKey;
-      if (wake) {
-        MagPage.wakeOnKey = null;
-        MagPage.state.waitingForKey = false;
-        callUserCallback(wake);
+      MagPage.wake();
+    },
+
+    // Hands the queued keys to the reader, one by one as it takes them. Each may wake it, and it
+    // then runs on to its next sleep before the next key comes.
+    drain: function() {
+      while (MagPage.started && MagPage.backend && MagPage.queue.length > 0) {
+        // An on-screen key or one typed while loading is pressed and let go at once.
+        const code = MagPage.queue.shift();
+        MagPage.keyDown({code: code, preventDefault: () => {}});
+        MagPage.keyUp({code: code});
       }
     },
+
+    // Called as each sleep begins.
+    asleep: function() {
+      if (!MagPage.started) {
+        MagPage.started = true;
+        if (MagPage.queue.length > 0) setTimeout(MagPage.drain, 0);
+      }
+    },
+
+    // The screen's pixels repeated by the whole factors onto the canvas; the page's style
+    // filters that down to the rectangle on the compositor's side, off the reader's thread.
+    draw: function() {
+      const fit = MagPage.fit;
+      const source = MagPage.source;
+      if (!fit || source.width === 0) return;
+      const canvas = Module.canvas;
+      const width = source.width * fit.prescaleX;
+      const height = source.height * fit.prescaleY;
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      const context = MagPage.context;
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, 0, 0, width, height);
+    },
+
+    visibilityChanged: function() {
+      const sound = MagPage.sound;
+      if (sound && sound.node && sound.context.state !== 'closed') {
+        if (document.hidden) {
+          sound.context.suspend();
+        } else {
+          sound.context.resume();
+        }
+      }
+    },
+
+    // The audio thread's side: it plays the blocks it is handed in order and says when one is
+    // played out, which is when the page mixes the next, and how many frames it has had to
+    // play as silence so far for want of a block.
+    workletSource: `
+      class MagSound extends AudioWorkletProcessor {
+        constructor() {
+          super();
+          this.blocks = [];
+          this.at = 0;
+          this.starved = 0;
+          this.played = false;
+          this.port.onmessage = (event) => this.blocks.push(event.data);
+        }
+        process(inputs, outputs) {
+          const [left, right] = outputs[0];
+          let i = 0;
+          while (i < left.length && this.blocks.length > 0) {
+            const block = this.blocks[0];
+            const n = Math.min(left.length - i, block.length / 2 - this.at);
+            for (let k = 0; k < n; ++k) {
+              left[i + k] = block[2 * (this.at + k)];
+              right[i + k] = block[2 * (this.at + k) + 1];
+            }
+            i += n;
+            this.at += n;
+            if (2 * this.at === block.length) {
+              this.blocks.shift();
+              this.at = 0;
+              this.port.postMessage(this.starved);
+            }
+          }
+          // Before the first block the queue is filling, not starving.
+          if (this.played) this.starved += left.length - i;
+          this.played = this.played || i > 0;
+          return true;
+        }
+      }
+      registerProcessor('mag-sound', MagSound);`,
   },
 
   mag_web_open__deps: ['$MagPage'],
@@ -67,26 +201,62 @@ mergeInto(LibraryManager.library, {
     MagPage.codeBuffer = codeBuffer;
     MagPage.codeBytes = codeBytes;
     MagPage.context = Module.canvas.getContext('2d', {alpha: false});
-    MagPage.onKeyDown = (event) => MagPage.keyDown(event);
-    window.addEventListener('keydown', MagPage.onKeyDown);
+    MagPage.source = document.createElement('canvas');
+    MagPage.source.width = 0;
+    MagPage.queue = (Module.pendingKeys || []).slice();
+    MagPage.listen(window, 'keydown', (event) => MagPage.keyDown(event));
+    MagPage.listen(window, 'keyup', (event) => MagPage.keyUp(event));
+    MagPage.listen(window, 'blur', () => {
+      _mag_web_keys_released(MagPage.backend);
+      clearTimeout(MagPage.wakeTimer);
+    });
+    MagPage.listen(document, 'visibilitychange', MagPage.visibilityChanged);
+    // A context made outside a gesture (a port digit typed while loading) starts suspended.
+    MagPage.listen(window, 'pointerdown', MagPage.visibilityChanged);
+    MagPage.listen(window, 'keydown', MagPage.visibilityChanged);
     MagPage.state.masterVolume = () => _mag_web_master_volume(backend);
     Module.readerState = MagPage.state;
+    Module.screenCanvas = MagPage.source;
+    Module.resize = (width, height) => {
+      if (MagPage.backend) _mag_web_resize(MagPage.backend, width, height);
+    };
+    Module.press = (code) => {
+      MagPage.queue.push(code);
+      MagPage.drain();
+    };
+    Module.screenshot = () => {
+      if (MagPage.backend) _mag_web_screenshot(MagPage.backend);
+    };
+    if (Module.onOpen) Module.onOpen();
     return true;
   },
 
   mag_web_present__deps: ['$MagPage'],
   mag_web_present: function(rgba, width, height) {
-    const canvas = Module.canvas;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    const source = MagPage.source;
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
       if (Module.onScreenSize) Module.onScreenSize(width, height);
     }
     // A view of the heap, made anew each time: growing the memory detaches the old one.
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    MagPage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    MagPage.draw();
     if (MagPage.state.firstFrameMs === null) MagPage.state.firstFrameMs = performance.now();
     ++MagPage.state.presents;
+  },
+
+  mag_web_place__deps: ['$MagPage'],
+  mag_web_place: function(x, y, width, height, prescaleX, prescaleY) {
+    MagPage.fit = {prescaleX: prescaleX, prescaleY: prescaleY};
+    const ratio = window.devicePixelRatio || 1;
+    const style = Module.canvas.style;
+    style.left = `${x / ratio}px`;
+    style.top = `${y / ratio}px`;
+    style.width = `${width / ratio}px`;
+    style.height = `${height / ratio}px`;
+    MagPage.draw();
   },
 
   mag_web_now_ms: function() {
@@ -96,12 +266,34 @@ mergeInto(LibraryManager.library, {
   mag_web_next_animation_frame__deps: ['$MagPage'],
   mag_web_next_animation_frame: function() {
     return Asyncify.handleSleep((wakeUp) => {
+      MagPage.asleep();
       MagPage.inFrameWait = true;
-      ++MagPage.state.animationFrameRequests;
-      requestAnimationFrame((timestamp) => {
-        MagPage.inFrameWait = false;
-        callUserCallback(() => wakeUp(timestamp));
-      });
+      const frame = () => {
+        ++MagPage.state.animationFrameRequests;
+        requestAnimationFrame((timestamp) => {
+          // A page hidden meanwhile begins no frame until it is shown again.
+          if (document.hidden) {
+            later();
+            return;
+          }
+          MagPage.inFrameWait = false;
+          callUserCallback(() => wakeUp(timestamp));
+        });
+      };
+      const later = () => {
+        ++MagPage.state.hiddenWaits;
+        const shown = () => {
+          if (document.hidden) return;
+          document.removeEventListener('visibilitychange', shown);
+          frame();
+        };
+        document.addEventListener('visibilitychange', shown);
+      };
+      if (document.hidden) {
+        later();
+      } else {
+        frame();
+      }
     });
   },
 
@@ -111,58 +303,76 @@ mergeInto(LibraryManager.library, {
   },
 
   mag_web_wait_key__deps: ['$MagPage'],
-  mag_web_wait_key: function() {
+  mag_web_wait_key: function(timeoutMs) {
     return Asyncify.handleSleep((wakeUp) => {
       ++MagPage.state.keyWaits;
       MagPage.state.waitingForKey = true;
       MagPage.wakeOnKey = wakeUp;
+      if (timeoutMs >= 0) MagPage.wakeTimer = setTimeout(MagPage.wake, timeoutMs);
+      MagPage.asleep();
     });
   },
 
   mag_web_start_sound__deps: ['$MagPage'],
-  mag_web_start_sound: function(player, buffer, bufferFrames) {
+  mag_web_start_sound: function(player, buffer, blockFrames, blocksAhead) {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) {
+    if (!AudioContextClass || !window.AudioWorkletNode) {
       err('mag: no sound device (no WebAudio); playing in silence');
       return;
     }
+    // Made here, in the key handler, the context may play; it waits until the first blocks are
+    // queued, so that its clock and the mixed frames start together.
     const context = new AudioContextClass({sampleRate: 48000});
-    // The mixer runs on the page's thread, where the module player lives; 2 channels out.
-    const node = context.createScriptProcessor(bufferFrames, 0, 2);
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer;
-      const frames = out.length;
-      _mag_web_render_sound(player, buffer, frames);
-      const left = out.getChannelData(0);
-      const right = out.getChannelData(1);
-      const samples = HEAP16.subarray(buffer >> 1, (buffer >> 1) + frames * 2);
-      for (let i = 0; i < frames; ++i) {
-        left[i] = samples[2 * i] / 32768;
-        right[i] = samples[2 * i + 1] / 32768;
-      }
-      MagPage.state.framesMixed += frames;
-    };
+    context.suspend();
+    const sound = {context: context, node: null, stopped: false};
+    MagPage.sound = sound;
+    MagPage.state.audioContext = context;
     const analyser = context.createAnalyser();
     analyser.fftSize = 2048;
-    node.connect(analyser);
     analyser.connect(context.destination);
     const levels = new Float32Array(analyser.fftSize);
-    MagPage.sound = {context: context, node: node};
-    MagPage.state.audioContext = context;
     MagPage.state.soundLevel = () => {
       analyser.getFloatTimeDomainData(levels);
       let sum = 0;
       for (const v of levels) sum += v * v;
       return Math.sqrt(sum / levels.length);
     };
+    // The mixer runs on the page's thread, where the module player lives: a block at a time,
+    // handed over without shared memory, so the page needs no cross-origin isolation.
+    const mix = () => {
+      _mag_web_render_sound(player, buffer, blockFrames);
+      const samples = HEAP16.subarray(buffer >> 1, (buffer >> 1) + blockFrames * 2);
+      const block = new Float32Array(blockFrames * 2);
+      for (let i = 0; i < block.length; ++i) block[i] = samples[i] / 32768;
+      sound.node.port.postMessage(block, [block.buffer]);
+      MagPage.state.framesMixed += blockFrames;
+    };
+    const url = URL.createObjectURL(
+        new Blob([MagPage.workletSource], {type: 'application/javascript'}));
+    context.audioWorklet.addModule(url).then(() => {
+      URL.revokeObjectURL(url);
+      if (sound.stopped) return;
+      sound.node = new AudioWorkletNode(context, 'mag-sound',
+                                        {numberOfInputs: 0, outputChannelCount: [2]});
+      sound.node.port.onmessage = (event) => {
+        MagPage.state.framesStarved = event.data;
+        if (!sound.stopped) mix();
+      };
+      for (let i = 0; i < blocksAhead; ++i) mix();
+      sound.node.connect(analyser);
+      if (!document.hidden) context.resume();
+    }, (error) => err(`mag: no sound (${error}); playing in silence`));
   },
 
   mag_web_stop_sound__deps: ['$MagPage'],
   mag_web_stop_sound: function() {
     const sound = MagPage.sound;
     if (!sound) return;
-    sound.node.onaudioprocess = null;
-    sound.node.disconnect();
+    sound.stopped = true;
+    if (sound.node) {
+      sound.node.port.onmessage = null;
+      sound.node.disconnect();
+    }
     sound.context.close();
     MagPage.sound = null;
   },
@@ -198,9 +408,16 @@ mergeInto(LibraryManager.library, {
 
   mag_web_close__deps: ['$MagPage'],
   mag_web_close: function(exitCode) {
-    window.removeEventListener('keydown', MagPage.onKeyDown);
+    // (No destructuring here: emscripten's library preprocessor mangles it.)
+    for (const listener of MagPage.listeners) {
+      listener.target.removeEventListener(listener.type, listener.handler);
+    }
+    MagPage.listeners = [];
+    MagPage.backend = 0;
     MagPage.wakeOnKey = null;
+    clearTimeout(MagPage.wakeTimer);
     MagPage.state.waitingForKey = false;
     MagPage.state.exitCode = exitCode;
+    if (Module.onEnd) Module.onEnd(exitCode);
   },
 });

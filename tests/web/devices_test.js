@@ -1,0 +1,221 @@
+// The page on other devices than a desktop with a large window: a phone held upright and
+// across, with touch only, and windows small and large and fullscreen. Every screen reached is
+// compared with the native reader's `--headless --shot` after the same keys, pixel for pixel in
+// the mode's own size; in the windows also as shown, against the headless shot scaled to the
+// shown size with an area filter.
+//
+//   node tests/web/devices_test.js --site <build>/web/site --mag <build>/src/reader/mag
+//        --module <build>/LANTERN.MOD
+'use strict';
+
+const assert = require('node:assert/strict');
+const {after, before, describe, it} = require('node:test');
+
+const support = require('./support');
+
+const chromiumPath = support.FindChromium();
+if (!chromiumPath) {
+  console.log('SKIP: no Chromium on PATH (tools/deps.sh installs Debian\'s)');
+  process.exit(support.kSkip);
+}
+
+const site = support.Option('site');
+const mag = support.Option('mag');
+const modulePath = support.Option('module');
+
+let server;
+let browser;
+before(async () => {
+  server = await support.Serve(site);
+  browser = await support.LaunchChromium(chromiumPath);
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+const State = (page) => page.evaluate(() => ({...Module.readerState}));
+
+// Opens the page in a context of its own and waits for the prompt.
+async function Open(options) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.Module && Module.readerState &&
+                                   Module.readerState.waitingForKey);
+  return {context, page, errors};
+}
+
+// Runs `act`, then waits until the reader has taken what it did and waits for the next key,
+// or has ended.
+async function Then(page, act) {
+  const {keyWaits} = await State(page);
+  await act();
+  await page.waitForFunction(
+      (n) => Module.readerState.keyWaits > n || Module.readerState.exitCode !== null, keyWaits,
+      {timeout: 15000});
+}
+
+async function ExpectHeadless(page, keys, exitCode = 3) {
+  const reference = support.RunHeadless(mag, modulePath, keys);
+  assert.equal(reference.exitCode, exitCode, `mag --headless --keys "${keys}"`);
+  assert.equal(await support.ScreenDifference(page, reference.shot), null, `after "${keys}"`);
+  return reference;
+}
+
+// The picture as the page shows it, against the headless shot filtered to the same size: the
+// share of pixels within 48 levels in every channel.
+async function ShownLikeHeadless(page, headlessPng) {
+  const rect = await support.ExpectFilledFourByThree(page);
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  // The whole viewport, cut to the rectangle in device pixels, where the rule placed it.
+  const shown = await page.screenshot({scale: 'device'});
+  const cut = [rect.x, rect.y, rect.width, rect.height].map((v) => Math.round(v * ratio));
+  return page.evaluate(async ([shownBase64, headlessBase64, cut]) => {
+    const decode = async (base64, [x, y, width, height]) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      canvas.drawImage(bitmap, 0, 0);
+      return canvas.getImageData(x, y, width || bitmap.width, height || bitmap.height);
+    };
+    const got = await decode(shownBase64, cut);
+    const want = await decode(headlessBase64, [0, 0, 0, 0]);
+    // Each output pixel the mean of the source area it covers, with partial pixels weighted.
+    const spans = (from, to) => Array.from({length: to}, (_, i) => {
+      const a = i * from / to;
+      const b = (i + 1) * from / to;
+      const parts = [];
+      for (let k = Math.floor(a); k < Math.min(Math.ceil(b), from); ++k) {
+        parts.push([k, (Math.min(b, k + 1) - Math.max(a, k)) * to / from]);
+      }
+      return parts;
+    });
+    const xs = spans(want.width, got.width);
+    const ys = spans(want.height, got.height);
+    let close = 0;
+    for (let y = 0; y < got.height; ++y) {
+      for (let x = 0; x < got.width; ++x) {
+        const sum = [0, 0, 0];
+        for (const [sy, wy] of ys[y]) {
+          for (const [sx, wx] of xs[x]) {
+            const at = (sy * want.width + sx) * 4;
+            for (let c = 0; c < 3; ++c) sum[c] += want.data[at + c] * wx * wy;
+          }
+        }
+        const at = (y * got.width + x) * 4;
+        if ([0, 1, 2].every((c) => Math.abs(got.data[at + c] - sum[c]) <= 48)) ++close;
+      }
+    }
+    return close / (got.width * got.height);
+  }, [shown.toString('base64'), headlessPng.toString('base64'), cut]);
+}
+
+for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
+  describe(`a phone at ${viewport.width}x${viewport.height} with touch only`, () => {
+    let page;
+    let context;
+    let errors;
+    const Tap = (name) => Then(page, () => page.getByRole('button', {name, exact: true}).tap());
+    // A finger across the middle of the picture, by `dx` CSS pixels, in ten moves.
+    const Swipe = (dx) => Then(page, async () => {
+      const box = await page.locator('#screen').boundingBox();
+      const x = box.x + box.width / 2 - dx / 2;
+      const y = box.y + box.height / 2;
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, at) => cdp.send('Input.dispatchTouchEvent',
+                                           {type, touchPoints: at ? [{x: at, y}] : []});
+      await touch('touchStart', x);
+      for (let step = 1; step <= 10; ++step) await touch('touchMove', x + dx * step / 10);
+      await touch('touchEnd', null);
+      await cdp.detach();
+      // A tap at once after a swipe is lost in the emulated touch screen: Chromium then sends no
+      // click at all. A person's next tap comes later.
+      await page.waitForTimeout(500);
+    });
+
+    before(async () => {
+      ({context, page, errors} = await Open(
+           {viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true}));
+    });
+    after(async () => {
+      if (context) await context.close();
+    });
+
+    it('shows the on-screen keys, thumb-sized, and reads the issue through them and swipes',
+       async () => {
+      for (const name of ['1', '7']) {
+        const box = await page.getByRole('button', {name, exact: true}).boundingBox();
+        assert.ok(box.width >= 44 && box.height >= 44, `${name} is ${box.width}x${box.height}`);
+      }
+      await Tap('4');
+      await ExpectHeadless(page, '4');
+      for (const name of ['Up', 'Down', 'Left', 'Right', 'Enter', 'Esc']) {
+        const box = await page.getByRole('button', {name, exact: true}).boundingBox();
+        assert.ok(box && box.width >= 44 && box.height >= 44, `${name}: ${JSON.stringify(box)}`);
+      }
+      const rect = await support.ExpectFilledFourByThree(page);
+      if (viewport.width < viewport.height) {
+        assert.ok(rect.width >= 0.95 * viewport.width, `the picture is ${rect.width} wide`);
+      }
+      await Tap('Down');
+      await Tap('Down');
+      await Tap('Enter');
+      await ExpectHeadless(page, '4 Down Down Enter');
+      await Tap('Right');
+      await ExpectHeadless(page, '4 Down Down Enter Right');
+      await Swipe(+120);
+      await ExpectHeadless(page, '4 Down Down Enter Right Left');
+      await Swipe(-120);
+      await ExpectHeadless(page, '4 Down Down Enter Right Left Right');
+      await Tap('Esc');
+      await ExpectHeadless(page, '4 Down Down Enter Right Left Right Esc');
+      await Tap('Esc');
+      await page.waitForFunction(() => Module.readerState.exitCode !== null, null,
+                                 {timeout: 30000});
+      await ExpectHeadless(page, '4 Down Down Enter Right Left Right Esc Esc', 0);
+    });
+
+    it('offers to read again, and that gives the prompt', async () => {
+      await page.getByRole('button', {name: 'Read again'}).tap();
+      await page.waitForFunction(() => Module.readerState && Module.readerState.waitingForKey &&
+                                       Module.readerState.exitCode === null);
+      await ExpectHeadless(page, '');
+      assert.deepEqual(errors, []);
+    });
+  });
+}
+
+describe('windows of any size, and fullscreen', () => {
+  const kCases = [
+    {width: 700, height: 420, fullscreen: false},
+    {width: 1280, height: 720, fullscreen: false},
+    {width: 1366, height: 768, fullscreen: true},
+  ];
+  for (const {width, height, fullscreen} of kCases) {
+    it(`fills ${width}x${height}${fullscreen ? ' fullscreen' : ''} with a sharp 4:3 picture`,
+       async () => {
+         const {context, page, errors} = await Open({viewport: {width, height}});
+         try {
+           if (fullscreen) {
+             await page.getByRole('button', {name: 'Fullscreen'}).click();
+             await page.waitForFunction(() => document.fullscreenElement !== null);
+             await page.focus('#screen');
+           }
+           await Then(page, () => page.keyboard.press('Digit4'));
+           const menu = await ExpectHeadless(page, '4');
+           const rect = await support.ExpectFilledFourByThree(page);
+           assert.ok(rect.share >= 0.9, `the picture takes ${rect.share} of what it could`);
+           const share = await ShownLikeHeadless(page, menu.shot);
+           console.log(`# ${width}x${height}: ${rect.width}x${rect.height}, ` +
+                       `${(share * 100).toFixed(2)}% of pixels as the headless shot filtered`);
+           assert.ok(share >= 0.99, `${share} of the pixels match`);
+           assert.deepEqual(errors, []);
+         } finally {
+           await context.close();
+         }
+       });
+  }
+});

@@ -1,0 +1,191 @@
+// The page while it loads, when it cannot, and while it is hidden: what a person sees on a slow
+// connection (keys pressed meanwhile are kept), when a file is missing, WebAssembly or
+// JavaScript is off, and when the tab goes to the background during the end sequence. Prints
+// the bytes the page takes over the wire with and without compression, and the time to the
+// first frame on a throttled connection.
+//
+//   node tests/web/loading_test.js --site <build>/web/site --mag <build>/src/reader/mag
+//        --module <build>/LANTERN.MOD
+'use strict';
+
+const assert = require('node:assert/strict');
+const {after, before, describe, it} = require('node:test');
+
+const support = require('./support');
+
+const chromiumPath = support.FindChromium();
+if (!chromiumPath) {
+  console.log('SKIP: no Chromium on PATH (tools/deps.sh installs Debian\'s)');
+  process.exit(support.kSkip);
+}
+
+const site = support.Option('site');
+const mag = support.Option('mag');
+const modulePath = support.Option('module');
+
+// A connection of 150 ms and 1.6 Mbit/s each way.
+const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+               uploadThroughput: 1.6e6 / 8};
+
+let server;
+let browser;
+before(async () => {
+  server = await support.Serve(site);
+  browser = await support.LaunchChromium(chromiumPath);
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+async function InContext(options, body) {
+  const context = await browser.newContext(options);
+  try {
+    await body(await context.newPage(), context);
+  } finally {
+    await context.close();
+  }
+}
+
+// Loads the page over `conditions` and presses 4, while it loads on a throttled connection;
+// the bytes over the wire and the time to the first frame.
+async function Visit(page, context, conditions, headers) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  if (conditions) await cdp.send('Network.emulateNetworkConditions', conditions);
+  if (headers) await cdp.send('Network.setExtraHTTPHeaders', {headers});
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (event) => bytes += event.encodedDataLength);
+  await page.goto(server.url);
+  if (conditions) {
+    await page.getByRole('status').filter({hasText: 'Loading'}).waitFor();
+  } else {
+    await page.waitForFunction(() => window.Module && Module.readerState &&
+                                     Module.readerState.waitingForKey);
+  }
+  await page.keyboard.press('Digit4');
+  await page.waitForFunction(() => window.Module && Module.readerState &&
+                                   Module.readerState.keyWaits >= 2, null, {timeout: 30000});
+  const firstFrameMs = await page.evaluate(() => Module.readerState.firstFrameMs);
+  return {bytes, firstFrameMs};
+}
+
+describe('loading', () => {
+  it('keeps a port digit pressed on a slow connection and is served compressed', async () => {
+    let slow;
+    await InContext({}, async (page, context) => {
+      slow = await Visit(page, context, kSlow, null);
+      const reference = support.RunHeadless(mag, modulePath, '4');
+      assert.equal(await support.ScreenDifference(page, reference.shot), null, 'the menu');
+      assert.ok(await page.getByRole('status').isHidden(), 'the loading line is gone');
+    });
+    let plain;
+    await InContext({}, async (page, context) => {
+      plain = await Visit(page, context, null, {'Accept-Encoding': 'identity'});
+    });
+    let compressed;
+    await InContext({}, async (page, context) => {
+      compressed = await Visit(page, context, null, null);
+    });
+    console.log(`# bytes over the wire: ${compressed.bytes} compressed, ${plain.bytes} not`);
+    console.log(`# time to the first frame at 150 ms and 1.6 Mbit/s: ` +
+                `${slow.firstFrameMs.toFixed(0)} ms`);
+    assert.ok(compressed.bytes < 0.5 * plain.bytes, `${compressed.bytes} of ${plain.bytes}`);
+  });
+});
+
+describe('failing', () => {
+  for (const file of ['mag.data', 'mag.wasm', 'mag.js']) {
+    it(`says in an alert, within 2 s, that ${file} is missing`, async () => {
+      await InContext({}, async (page) => {
+        await page.route(`**/${file}`, (route) => route.fulfill({status: 404, body: 'no'}));
+        const start = Date.now();
+        await page.goto(server.url);
+        await page.getByRole('alert').filter({hasText: file}).waitFor({timeout: 2000});
+        assert.ok(Date.now() - start < 2000);
+        assert.doesNotMatch(await page.textContent('#keys'), /1.7/, 'the key line invites 1-7');
+      });
+    });
+  }
+
+  it('says in an alert that the program failed when its code is damaged', async () => {
+    await InContext({}, async (page) => {
+      await page.route('**/mag.wasm', (route) => route.fulfill(
+          {status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm damaged')}));
+      await page.goto(server.url);
+      await page.getByRole('alert').filter({hasText: 'stopped with an error'})
+          .waitFor({timeout: 2000});
+    });
+  });
+
+  it('says so when the browser runs no WebAssembly', async () => {
+    await InContext({}, async (page) => {
+      await page.addInitScript(() => delete window.WebAssembly);
+      await page.goto(server.url);
+      await page.getByRole('alert').filter({hasText: 'WebAssembly'}).waitFor({timeout: 2000});
+    });
+  });
+
+  it('says that it needs JavaScript when that is off', async () => {
+    await InContext({javaScriptEnabled: false}, async (page) => {
+      await page.goto(server.url);
+      const notice = page.locator('.notice');
+      assert.ok(await notice.isVisible());
+      assert.match(await notice.innerText(), /needs JavaScript/);
+      assert.equal(await page.textContent('#keys'), '');
+      assert.ok(await page.locator('#controls').isHidden(), 'buttons that do nothing');
+    });
+  });
+});
+
+describe('hiding', () => {
+  // Headless Chromium shows every page, so the test hides it as the browser would: the
+  // document says it is hidden, and says when that changes.
+  const SetHidden = (page, hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+    Object.defineProperty(document, 'visibilityState',
+                          {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const Sample = (page) => page.evaluate(() => {
+    const state = Module.readerState;
+    return {
+      frames: state.frames,
+      exitCode: state.exitCode,
+      volume: state.exitCode === null ? state.masterVolume() : null,
+      sound: state.audioContext.state,
+      time: state.audioContext.currentTime,
+    };
+  });
+
+  it('stops the end sequence and its music together while hidden', async () => {
+    await InContext({}, async (page) => {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.Module && Module.readerState &&
+                                       Module.readerState.waitingForKey);
+      await page.keyboard.press('Digit4');
+      await page.waitForFunction(() => Module.readerState.keyWaits >= 2);
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(800);
+      await SetHidden(page, true);
+      await page.waitForTimeout(200);
+      const hidden = await Sample(page);
+      await page.waitForTimeout(2000);
+      const still = await Sample(page);
+      assert.equal(still.exitCode, null, 'the end sequence ended while hidden');
+      assert.ok(still.frames - hidden.frames <= 1, `${still.frames - hidden.frames} frames ran`);
+      assert.equal(still.volume, hidden.volume, 'the fade went on while hidden');
+      assert.equal(still.sound, 'suspended');
+      assert.ok(still.time - hidden.time < 0.1, `${still.time - hidden.time} s of music played`);
+      await SetHidden(page, false);
+      await page.waitForTimeout(300);
+      const shown = await Sample(page);
+      assert.equal(shown.sound, 'running');
+      assert.ok(shown.frames > still.frames);
+      await page.waitForFunction(() => Module.readerState.exitCode !== null, null,
+                                 {timeout: 15000});
+      const reference = support.RunHeadless(mag, modulePath, '4 Esc');
+      assert.equal(await support.ScreenDifference(page, reference.shot), null, 'the farewell');
+    });
+  });
+});
