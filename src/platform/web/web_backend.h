@@ -51,6 +51,11 @@ void mag_web_resize(void* backend, int width, int height);
 // The screenshot button: the screen as a PNG download, while the reader runs.
 void mag_web_screenshot(void* backend);
 
+// A tap at `x`, `y` pixels of the mode: queues the keys it stands for (screen_taps.h) with
+// mag_web_press. A tap while keys are still waiting in the buffer does nothing, since what it
+// points at may move before they are read.
+void mag_web_tap(void* backend, int x, int y);
+
 // Fills `interleaved` with `frames` stereo frames of the music at 48 kHz.
 void mag_web_render_sound(platform::ModulePlayer* player, std::int16_t* interleaved, int frames);
 
