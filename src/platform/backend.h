@@ -16,7 +16,7 @@
 
 #include "platform/display.h"
 #include "platform/key_buffer.h"
-#include "platform/platform.h"
+#include "platform/screen_description.h"
 
 namespace platform {
 

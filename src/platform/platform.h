@@ -19,6 +19,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/screen_description.h"
+
 namespace platform {
 
 // Reads the command line and starts the backend it asks for. Called once, by main, before
@@ -66,30 +68,8 @@ void WaitRetrace();
 // --- What the screen shows --------------------------------------------------------------------
 // The PC's screen was only looked at; a host can also read it out (a page's label for a screen
 // reader) and point into it (a tap on a title). For that the reader says what stands on the
-// screen whenever that changes; a backend that has no use for it ignores it.
-
-// A rectangle of the 640x480 mode, in pixels from its top left corner.
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct ScreenDescription {
-    enum class Kind { Menu, Article, End };
-    Kind kind = Kind::Menu;
-    // The menu's selected title, or the open article's title: printable ASCII, as the issue's
-    // titles are, without the label's padding.
-    std::string_view title;
-    // The selected or open article, 0 to 34.
-    int article = 0;
-    // In an article: the page shown, from 1, and the number of pages.
-    int page = 0;
-    int pages = 0;
-    // On the menu: where article k's title stands, for every article in order; empty elsewhere.
-    std::span<const ScreenRect> titles;
-};
+// screen (screen_description.h) whenever that changes; a backend that has no use for it
+// ignores it.
 
 // Says what the screen shows from now on: called by the reader as the menu is built and at each
 // move of its selection, as an article opens and at each page turn, and as the end begins. The

@@ -7,16 +7,26 @@
 namespace platform::web {
 namespace {
 
+// The PC scan codes (set 1) of the keys a tap presses.
+constexpr std::uint8_t kUp = 0x48;
+constexpr std::uint8_t kLeft = 0x4B;
+constexpr std::uint8_t kRight = 0x4D;
+constexpr std::uint8_t kDown = 0x50;
+constexpr std::uint8_t kEnter = 0x1C;
+// The mode's width and height in pixels.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
 // The menu's moves, as DecideMenuKey rules them.
 struct MenuMove {
     std::uint8_t scan_code;
     int delta;
 };
 constexpr std::array kMenuMoves = std::to_array<MenuMove>({
-    {scan::kUp, -1},
-    {scan::kDown, +1},
-    {scan::kLeft, -12},
-    {scan::kRight, +12},
+    {kUp, -1},
+    {kDown, +1},
+    {kLeft, -12},
+    {kRight, +12},
 });
 
 struct TapKey {
@@ -24,11 +34,11 @@ struct TapKey {
     std::string_view code;
 };
 constexpr std::array kTapKeys = std::to_array<TapKey>({
-    {scan::kUp, "ArrowUp"},
-    {scan::kDown, "ArrowDown"},
-    {scan::kLeft, "ArrowLeft"},
-    {scan::kRight, "ArrowRight"},
-    {scan::kEnter, "Enter"},
+    {kUp, "ArrowUp"},
+    {kDown, "ArrowDown"},
+    {kLeft, "ArrowLeft"},
+    {kRight, "ArrowRight"},
+    {kEnter, "Enter"},
 });
 
 bool Inside(const ScreenRect& rect, ScreenPoint at)
@@ -87,7 +97,7 @@ std::vector<std::uint8_t> TapKeys(ScreenDescription::Kind kind, int selected,
             std::vector<std::uint8_t> keys =
                 MenuKeyPath(selected, static_cast<int>(tapped - titles.begin()),
                             static_cast<int>(titles.size()));
-            keys.push_back(scan::kEnter);
+            keys.push_back(kEnter);
             return keys;
         }
         case ScreenDescription::Kind::Article:
@@ -95,10 +105,10 @@ std::vector<std::uint8_t> TapKeys(ScreenDescription::Kind kind, int selected,
                 return {};
             }
             if (at.x >= 0 && at.x < kScreenWidth / 3) {
-                return {scan::kLeft};
+                return {kLeft};
             }
             if (at.x >= kScreenWidth - kScreenWidth / 3 && at.x < kScreenWidth) {
-                return {scan::kRight};
+                return {kRight};
             }
             return {};
         case ScreenDescription::Kind::End:

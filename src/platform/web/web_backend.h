@@ -1,13 +1,14 @@
 #pragma once
 
 // The web backend: the reader in a page. The screen goes to a canvas placed and scaled by the
-// rule the window uses too (picture_fit.h) in the page's free area; the
-// frames follow the browser's animation frames through the frame gate, 60 a second whatever
-// the display's rate; the keys come from the page's key events by KeyboardEvent.code and
-// repeat by the PC's rule while held; the
-// music is mixed from the module player as the audio thread asks for it. Every wait of the
-// reader sleeps in the browser's event loop, so the page stays alive and, once the reader
-// waits for a key, entirely at rest. MakeWindowBackend (window_backend.h) makes it.
+// rule the window uses too (picture_fit.h) in the page's free area; the frames follow the
+// browser's animation frames through the frame gate, 60 a second whatever the display's rate;
+// the keys come from the page's key events by KeyboardEvent.code and repeat by the PC's rule
+// while held; the music is mixed from the module player as the audio thread asks for it. What
+// the reader says its screen shows goes to the page for the canvas's label and the key line,
+// and turns a tap on the picture into keys (screen_taps.h). Every wait of the reader sleeps in
+// the browser's event loop, so the page stays alive and, once the reader waits for a key,
+// entirely at rest. MakeWindowBackend (window_backend.h) makes it.
 //
 // The calls below are the page's way back in; the JavaScript layer makes them from its event
 // handlers while the reader sleeps.
