@@ -28,11 +28,27 @@
       keys: '<kbd>1</kbd>–<kbd>7</kbd>: the sound card\'s port; the music starts with it.',
       label: 'The text screen: the reader asks for the sound card\'s port, 1 to 7',
     },
+    // The issue's screens are the page's 'reading' one, until the reader says which shows.
     reading: {
-      keys: '<kbd>↑</kbd> <kbd>↓</kbd> a title, or the next article · ' +
-            '<kbd>←</kbd> <kbd>→</kbd> a column, or a page · <kbd>Enter</kbd> read · ' +
-            '<kbd>Esc</kbd> back to the menu, and from there the end · <kbd>F11</kbd> fullscreen',
-      label: 'The issue: the menu of titles or an article',
+      keys: '<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd> <kbd>Enter</kbd> ' +
+            '<kbd>Esc</kbd> · <kbd>F11</kbd> fullscreen',
+      label: 'The issue',
+    },
+    menu: {
+      keys: '<kbd>↑</kbd> <kbd>↓</kbd> the next title · <kbd>←</kbd> <kbd>→</kbd> the next ' +
+            'column · <kbd>Enter</kbd> or a tap on a title: read it · <kbd>Esc</kbd> the end · ' +
+            '<kbd>F11</kbd> fullscreen',
+      label: (on) => `The menu of the issue, ${on.titles.length} titles; selected: ${on.title}`,
+    },
+    article: {
+      keys: '<kbd>←</kbd> <kbd>→</kbd>, a tap on the left or right of the page, or a swipe: ' +
+            'the last or next page · <kbd>↑</kbd> <kbd>↓</kbd> the article before or after · ' +
+            '<kbd>Esc</kbd> back to the menu · <kbd>F11</kbd> fullscreen',
+      label: (on) => `The article "${on.title}", page ${on.page} of ${on.pages}`,
+    },
+    end: {
+      keys: 'The end: the picture and the music fade out, then the farewell.',
+      label: 'The end picture of the issue, fading out with the music',
     },
     ended: {
       keys: '<kbd>Enter</kbd> or <em>Read again</em>: the issue once more, from the prompt.',
@@ -47,14 +63,17 @@
   let pending = [];  // KeyboardEvent.codes pressed before that
   let area = null;  // the free area in device pixels
   let screen = 'loading';
+  let described = null;  // what the reader last said its screen shows, during a reading
 
   function Show(name) {
     screen = name;
     const className = name === 'prompt' ? 'at-prompt' : name;
     page.classList.remove(...kScreenClasses);
     page.classList.add(className);
-    keyLine.innerHTML = kScreens[name].keys;
-    canvas.setAttribute('aria-label', kScreens[name].label);
+    const shown = name === 'reading' && described ? kScreens[described.screen] : kScreens[name];
+    const label = typeof shown.label === 'function' ? shown.label(described) : shown.label;
+    keyLine.innerHTML = shown.keys;
+    canvas.setAttribute('aria-label', label);
     screenshotButton.disabled = name !== 'prompt' && name !== 'reading';
   }
 
@@ -145,6 +164,7 @@
   // A reading of the issue in a fresh instance of the program.
   function Start() {
     againButton.hidden = true;
+    described = null;
     Show('loading');
     const keys = pending;
     const config = {
@@ -162,6 +182,11 @@
         canvas.hidden = false;
         // The text mode is the prompt's; the graphics mode the issue's.
         if (screen !== 'ended') Show(height === 400 ? 'prompt' : 'reading');
+      },
+      onDescribe: (on) => {
+        described = on;
+        // Shown once the issue's mode is; the text mode is the prompt's until then.
+        if (screen === 'reading') Show('reading');
       },
       toggleFullscreen: ToggleFullscreen,
       onEnd: () => {
@@ -214,13 +239,15 @@
   }
   // A swipe across the picture with a finger or a pen is Right when it goes left and Left when
   // it goes right: the next or the last page in an article, the neighbouring column on the
-  // menu, as those keys are. A tap on the picture does nothing, so nothing happens by chance,
-  // and at the prompt, which takes digits only, neither does a swipe.
+  // menu, as those keys are. A tap, of any pointer, the reader turns into keys by what its
+  // screen shows: a title of the menu opens, the left or right third of an article's page
+  // turns it. At the prompt, which takes digits only, neither does anything.
   const kSwipeCssPixels = 40;
+  const kTapCssPixels = 10;
   let swipe = null;
   canvas.addEventListener('pointerdown', (event) => {
-    swipe = event.pointerType === 'mouse' ? null : {x: event.clientX, y: event.clientY,
-                                                    id: event.pointerId};
+    swipe = {x: event.clientX, y: event.clientY, id: event.pointerId,
+             mouse: event.pointerType === 'mouse'};
   });
   canvas.addEventListener('pointerup', (event) => {
     const start = swipe;
@@ -228,7 +255,13 @@
     if (!start || start.id !== event.pointerId || screen !== 'reading') return;
     const dx = event.clientX - start.x;
     const dy = event.clientY - start.y;
-    if (Math.abs(dx) >= kSwipeCssPixels && Math.abs(dx) > 2 * Math.abs(dy)) {
+    if (Math.abs(dx) < kTapCssPixels && Math.abs(dy) < kTapCssPixels) {
+      const box = canvas.getBoundingClientRect();
+      const mode = program && program.screenCanvas;
+      if (!mode || box.width === 0 || box.height === 0) return;
+      program.tap((event.clientX - box.left) * mode.width / box.width,
+                  (event.clientY - box.top) * mode.height / box.height);
+    } else if (!start.mouse && Math.abs(dx) >= kSwipeCssPixels && Math.abs(dx) > 2 * Math.abs(dy)) {
       Press(dx < 0 ? 'ArrowRight' : 'ArrowLeft');
     }
   });

@@ -16,6 +16,7 @@
 
 #include "platform/display.h"
 #include "platform/key_buffer.h"
+#include "platform/screen_description.h"
 
 namespace platform {
 
@@ -39,6 +40,13 @@ public:
 
     // The reader has taken `scan_code` out of the key buffer.
     virtual void KeyRead(std::uint8_t scan_code) { static_cast<void>(scan_code); }
+
+    // The reader says what the screen shows from now on (platform.h's DescribeScreen); valid
+    // only during the call. Only the page makes use of it.
+    virtual void DescribeScreen(const ScreenDescription& description)
+    {
+        static_cast<void>(description);
+    }
 
     // Switches the card's line output on: from now on the backend pulls sound from `player`.
     virtual void StartSound(ModulePlayer& player) = 0;

@@ -145,6 +145,11 @@ void WaitRetrace()
     }
 }
 
+void DescribeScreen(const ScreenDescription& description)
+{
+    TheMachine().backend->DescribeScreen(description);
+}
+
 std::uint8_t WaitKey()
 {
     Machine& machine = TheMachine();

@@ -19,6 +19,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/screen_description.h"
+
 namespace platform {
 
 // Reads the command line and starts the backend it asks for. Called once, by main, before
@@ -62,6 +64,18 @@ void WriteDac(std::uint8_t first, std::span<const DacColour> colours);
 // now are what the frame that ends shows. Frames come 59.94 times a second, kept by the clock
 // and not by the monitor; headless, at once. Keys that arrive meanwhile go into the key buffer.
 void WaitRetrace();
+
+// --- What the screen shows --------------------------------------------------------------------
+// The PC's screen was only looked at; a host can also read it out (a page's label for a screen
+// reader) and point into it (a tap on a title). For that the reader says what stands on the
+// screen (screen_description.h) whenever that changes; a backend that has no use for it
+// ignores it.
+
+// Says what the screen shows from now on: called by the reader as the menu is built and at each
+// move of its selection, as an article opens and at each page turn, and as the end begins. The
+// description and what it points to are valid only during the call. Draws nothing and waits
+// for nothing, so frames and keys go exactly as without it.
+void DescribeScreen(const ScreenDescription& description);
 
 // --- Keyboard ----------------------------------------------------------------------------------
 

@@ -19,6 +19,9 @@ constexpr int kExitSuccess = 0;
 
 void EndSequence()
 {
+    platform::ScreenDescription end;
+    end.kind = platform::ScreenDescription::Kind::End;
+    platform::DescribeScreen(end);
     screen::FadePalette(screen::MenuPalette(), screen::VeilPalette());
     screen::DecodePicture(issue::EndPicture());
     screen::FadePalette(screen::VeilPalette(), screen::EndPalette());

@@ -16,6 +16,9 @@ namespace {
 constexpr std::uint8_t kLabelColour = 10;    // white in the menu's palette
 constexpr std::uint8_t kSelectedColour = 9;  // grey
 constexpr int kColumnStep = 12;
+// A label is 20 characters of 8 by 16 pixels from its position's top left corner.
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 16;
 
 struct MenuKey {
     std::uint8_t scan_code;
@@ -42,6 +45,21 @@ void MoveHighlight(int delta)
     DrawLabel(SelectedRecord(), 1, kSelectedColour);
 }
 
+// Tells the platform the selected title and where every title stands.
+void DescribeMenu()
+{
+    std::array<platform::ScreenRect, issue::kArticles> titles{};
+    for (int article = 0; article < issue::kArticles; ++article) {
+        titles[static_cast<std::size_t>(article)] = LabelRect(issue::kHeadings + article);
+    }
+    platform::ScreenDescription menu;
+    menu.kind = platform::ScreenDescription::Kind::Menu;
+    menu.title = LabelText(SelectedRecord());
+    menu.article = SelectedIndex();
+    menu.titles = titles;
+    platform::DescribeScreen(menu);
+}
+
 NextScreen MenuLoop()
 {
     for (;;) {
@@ -53,6 +71,7 @@ NextScreen MenuLoop()
                 return NextScreen::Article;
             case MenuAction::Kind::Move:
                 MoveHighlight(action.delta);
+                DescribeMenu();
                 break;
             case MenuAction::Kind::Ignore:
                 break;
@@ -77,6 +96,25 @@ MenuAction DecideMenuKey(std::uint8_t scan_code, std::uint8_t selected)
     return {};
 }
 
+std::string_view LabelText(int record)
+{
+    const auto& label = issue::MenuTable()[static_cast<std::size_t>(record)].label;
+    std::string_view text(reinterpret_cast<const char*>(label.data()), label.size());
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+platform::ScreenRect LabelRect(int record)
+{
+    const int position = issue::MenuTable()[static_cast<std::size_t>(record)].position;
+    return {.x = position % platform::kBytesPerRow * kGlyphWidth,
+            .y = position / platform::kBytesPerRow,
+            .width = issue::kLabelLength * kGlyphWidth,
+            .height = kGlyphHeight};
+}
+
 void DrawLabel(int first, int count, std::uint8_t colour)
 {
     const auto table = issue::MenuTable();
@@ -98,6 +136,7 @@ NextScreen ShowMenu()
     screen::DecodePicture(issue::BackgroundPicture());
     DrawLabel(0, issue::kMenuRecords, kLabelColour);
     DrawLabel(SelectedRecord(), 1, kSelectedColour);
+    DescribeMenu();
     screen::FadePalette(screen::WorkPalette(), screen::MenuPalette());
     return MenuLoop();
 }

@@ -5,7 +5,9 @@
 // cursor keys move the selection, Enter opens the selected article, Esc leaves for the end.
 
 #include <cstdint>
+#include <string_view>
 
+#include "platform/platform.h"
 #include "reader/screens.h"
 
 namespace reader {
@@ -20,6 +22,12 @@ struct MenuAction {
 // Up and Down step one article, Left and Right twelve (the same place in the neighbouring
 // column), each only within 0 to 34; a move that would leave the range does nothing at all.
 MenuAction DecideMenuKey(std::uint8_t scan_code, std::uint8_t selected);
+
+// The text of record `record` of the menu table without the padding after it.
+std::string_view LabelText(int record);
+
+// Where record `record`'s label stands on the screen.
+platform::ScreenRect LabelRect(int record);
 
 // Draws the labels of `count` records of the menu table from `first` on, in `colour`, in the
 // current drawing mode: each label's 20 characters at its stored position and the 19 byte

@@ -2,6 +2,7 @@
 
 #include "issue/issue.h"
 #include "platform/platform.h"
+#include "reader/menu.h"
 #include "reader/selection.h"
 #include "screen/palette.h"
 #include "screen/picture.h"
@@ -37,6 +38,18 @@ void DrawPageIndicator()
     screen::DrawGlyph(kSlash, kIndicatorSlashAt, kTextColour);
 }
 
+// Tells the platform which article and page the screen shows.
+void DescribeArticle()
+{
+    platform::ScreenDescription article;
+    article.kind = platform::ScreenDescription::Kind::Article;
+    article.title = LabelText(SelectedRecord());
+    article.article = SelectedIndex();
+    article.page = viewer.current_page + 1;
+    article.pages = viewer.pages.last_page + 1;
+    platform::DescribeScreen(article);
+}
+
 // Replaces the page on the screen by page `current_page`, which the caller has set: the old
 // text fades into the panel, the picture wipes it out, the new page is drawn in the panel's
 // colours and brightens to white.
@@ -66,6 +79,7 @@ NextScreen ViewerLoop()
                 viewer.current_page =
                     static_cast<std::uint16_t>(viewer.current_page + action.delta);
                 TurnPage();
+                DescribeArticle();
                 break;
             case ViewerAction::Kind::Ignore:
                 break;
@@ -138,6 +152,7 @@ NextScreen OpenArticle()
     Paginate(viewer.open_article, viewer.pages);
     viewer.current_page = 0;
     DrawPage(viewer.pages.page_table[0]);
+    DescribeArticle();
     screen::FadePalette(screen::WorkPalette(), screen::ArticlePalette());
     return ViewerLoop();
 }

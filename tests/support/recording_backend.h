@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,16 @@
 namespace testing_support {
 
 using ShownColours = std::array<platform::DacColour, 16>;
+
+// What the reader said its screen shows, kept beyond the call.
+struct Described {
+    platform::ScreenDescription::Kind kind = platform::ScreenDescription::Kind::Menu;
+    std::string title;
+    int article = 0;
+    int page = 0;
+    int pages = 0;
+    std::vector<platform::ScreenRect> titles;
+};
 
 class RecordingBackend final : public platform::ScreensOnlyBackend {
 public:
@@ -44,7 +55,18 @@ public:
         frames.clear();
         queued_keys.clear();
         writes_at_key_waits.clear();
+        descriptions.clear();
         waits_ = 0;
+    }
+
+    void DescribeScreen(const platform::ScreenDescription& description) override
+    {
+        descriptions.push_back({description.kind,
+                                std::string(description.title),
+                                description.article,
+                                description.page,
+                                description.pages,
+                                {description.titles.begin(), description.titles.end()}});
     }
 
     const std::array<platform::DacColour, 256>& Dac() const { return display_->dac; }
@@ -69,6 +91,7 @@ public:
     // The screen's write count each time the reader waited for a key: equal neighbours mean
     // that the key between them drew nothing.
     std::vector<std::uint64_t> writes_at_key_waits;
+    std::vector<Described> descriptions;
 
 private:
     int waits_ = 0;

@@ -185,6 +185,61 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
       await ExpectHeadless(page, '');
       assert.deepEqual(errors, []);
     });
+
+    it('opens a title tapped on the menu, turns pages by taps, and says what it shows',
+       async () => {
+      const Label = () => page.getAttribute('#screen', 'aria-label');
+      const KeyLine = () => page.textContent('#keys');
+      const Screen = async () => (await State(page)).screen;
+      // A tap at a point of the mode's pixels, in the CSS pixels of the picture as shown.
+      const TapAt = async (x, y) => {
+        const box = await page.locator('#screen').boundingBox();
+        await page.locator('#screen').tap(
+            {position: {x: x * box.width / 640, y: y * box.height / 480}});
+      };
+      const Settled = (screen, article, pageNumber) => page.waitForFunction(
+          ([screen, article, pageNumber]) => {
+            const state = Module.readerState;
+            return state.waitingForKey && state.screen && state.screen.screen === screen &&
+                   state.screen.article === article && state.screen.page === pageNumber;
+          }, [screen, article, pageNumber], {timeout: 15000});
+
+      await Tap('4');
+      await Settled('menu', 0, 0);
+      const menu = await Screen();
+      assert.equal(menu.titles.length, 35);
+      assert.equal(await Label(), `The menu of the issue, 35 titles; selected: ${menu.title}`);
+      assert.match(await KeyLine(), /tap on a title/);
+
+      // A title of the second column, which takes Right and Up from the first title.
+      const article = 14;
+      const [x, y, width, height] = menu.titles[article];
+      await TapAt(x + width / 2, y + height / 2);
+      await Settled('article', article, 1);
+      await ExpectHeadless(page, `4${' Down'.repeat(article)} Enter`);
+      const opened = await Screen();
+      assert.equal(await Label(), `The article "${opened.title}", page 1 of ${opened.pages}`);
+      assert.match(await KeyLine(), /last or next page/);
+      assert.ok(opened.pages >= 2, `article ${article} has ${opened.pages} pages`);
+
+      // The middle third turns nothing; the right third the next page, the left the last.
+      const {keyWaits} = await State(page);
+      await TapAt(320, 240);
+      await page.waitForTimeout(300);
+      assert.equal((await State(page)).keyWaits, keyWaits, 'a tap in the middle pressed a key');
+      await TapAt(600, 240);
+      await Settled('article', article, 2);
+      await ExpectHeadless(page, `4${' Down'.repeat(article)} Enter Right`);
+      assert.equal(await Label(), `The article "${opened.title}", page 2 of ${opened.pages}`);
+      await TapAt(40, 240);
+      await Settled('article', article, 1);
+      await ExpectHeadless(page, `4${' Down'.repeat(article)} Enter Right Left`);
+
+      await Tap('Esc');
+      await Settled('menu', article, 0);
+      assert.equal(await Label(), `The menu of the issue, 35 titles; selected: ${opened.title}`);
+      assert.deepEqual(errors, []);
+    });
   });
 }
 

@@ -53,6 +53,17 @@ bool mag_web_save_png(const std::uint8_t* rgba, int width, int height, const cha
 // Hands the file at `path` to the person at the page, as a download.
 void mag_web_offer_file(const char* path);
 
+// The screen shows from now on what is described: `kind` 0 for the menu, 1 for an article, 2
+// for the end; the selected or open article's `title` and number, from 0; in an article the
+// page shown, from 1, of `pages`; on the menu `title_count` rectangles of the mode's pixels,
+// four ints each (x, y, width, height), where the titles stand.
+void mag_web_describe(int kind, const char* title, int article, int page, int pages,
+                      const int* title_rects, int title_count);
+
+// Queues the key with KeyboardEvent.code `code` as an on-screen key's press; the page hands
+// the queue to the reader after the call that queued it has returned.
+void mag_web_press(const char* code);
+
 // The run has ended: keys go back to the browser and nothing more is scheduled.
 void mag_web_close(int exit_code);
 }

@@ -20,6 +20,7 @@
 #include "platform/web/frame_gate.h"
 #include "platform/web/key_codes.h"
 #include "platform/web/page.h"
+#include "platform/web/screen_taps.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -159,6 +160,31 @@ public:
         return repeat_.Next().has_value();
     }
 
+    void DescribeScreen(const ScreenDescription& description) override
+    {
+        described_ = description.kind;
+        article_ = description.article;
+        titles_.assign(description.titles.begin(), description.titles.end());
+        std::vector<int> rects;
+        for (const ScreenRect& r : titles_) {
+            rects.insert(rects.end(), {r.x, r.y, r.width, r.height});
+        }
+        const std::string title(description.title);
+        mag_web_describe(static_cast<int>(description.kind), title.c_str(), description.article,
+                         description.page, description.pages, rects.data(),
+                         static_cast<int>(titles_.size()));
+    }
+
+    void Tap(int x, int y)
+    {
+        if (!described_ || keys_ == nullptr || !keys_->Empty()) {
+            return;
+        }
+        for (const std::uint8_t key : web::TapKeys(*described_, article_, titles_, {x, y})) {
+            mag_web_press(std::string(web::TapKeyCode(key)).c_str());
+        }
+    }
+
     // The page lost the keyboard: its key ups go elsewhere.
     void KeysReleased() { repeat_.ReleaseAll(); }
 
@@ -226,6 +252,10 @@ private:
     int shots_ = 0;
     KeyBuffer* keys_ = nullptr;
     const Display* display_ = nullptr;
+    // What the reader last said the screen shows; nothing before the menu.
+    std::optional<ScreenDescription::Kind> described_;
+    int article_ = 0;
+    std::vector<ScreenRect> titles_;
 };
 
 }  // namespace
@@ -250,6 +280,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int mag_web_key_down(void* backend, int modifiers)
 {
     return static_cast<platform::WebBackend*>(backend)->KeyDown(modifiers);
+}
+
+EMSCRIPTEN_KEEPALIVE void mag_web_tap(void* backend, int x, int y)
+{
+    static_cast<platform::WebBackend*>(backend)->Tap(x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void mag_web_render_sound(platform::ModulePlayer* player,

@@ -9,8 +9,11 @@
 // mode changes, Module.toggleFullscreen() on F11 or Alt+Enter, called inside the key handler as
 // the Fullscreen API wants, and Module.onEnd(exitCode) when the run is over. It gives the page
 // Module.resize(width, height) for the free area in device pixels, Module.press(code) for the
-// on-screen keys, Module.screenshot() and Module.screenCanvas, the screen in the mode's own
-// pixels; it keeps Module.readerState up to date for the page's tests.
+// on-screen keys, Module.tap(x, y) for a tap at a point of the mode's pixels,
+// Module.screenshot() and Module.screenCanvas, the screen in the mode's own pixels; it keeps
+// Module.readerState up to date for the page's tests, and tells Module.onDescribe(screen) what
+// the screen shows whenever that changes: {screen: 'menu', 'article' or 'end', title, article,
+// page, pages, titles}, the titles as [x, y, width, height] in the mode's pixels.
 //
 // The two sleeping calls put the reader aside with Asyncify.handleSleep and wake it from an
 // event handler. A key wakes a reader that waits for one at once, inside the keydown handler:
@@ -224,6 +227,11 @@ mergeInto(LibraryManager.library, {
       MagPage.queue.push(code);
       MagPage.drain();
     };
+    Module.tap = (x, y) => {
+      if (!MagPage.backend) return;
+      _mag_web_tap(MagPage.backend, Math.floor(x), Math.floor(y));
+      MagPage.drain();
+    };
     Module.screenshot = () => {
       if (MagPage.backend) _mag_web_screenshot(MagPage.backend);
     };
@@ -404,6 +412,29 @@ mergeInto(LibraryManager.library, {
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(url), 0);
+  },
+
+  mag_web_describe__deps: ['$MagPage'],
+  mag_web_describe: function(kind, title, article, page, pages, titleRects, titleCount) {
+    const titles = [];
+    for (let i = 0; i < titleCount; ++i) {
+      titles.push(Array.from(HEAP32.subarray((titleRects >> 2) + 4 * i, (titleRects >> 2) + 4 * i + 4)));
+    }
+    const screen = {
+      screen: ['menu', 'article', 'end'][kind],
+      title: UTF8ToString(title),
+      article: article,
+      page: page,
+      pages: pages,
+      titles: titles,
+    };
+    MagPage.state.screen = screen;
+    if (Module.onDescribe) Module.onDescribe(screen);
+  },
+
+  mag_web_press__deps: ['$MagPage'],
+  mag_web_press: function(code) {
+    MagPage.queue.push(UTF8ToString(code));
   },
 
   mag_web_close__deps: ['$MagPage'],
