@@ -319,11 +319,13 @@ void Card::Mix(std::span<std::int16_t> interleaved)
         }
     }
     const auto sides = static_cast<std::size_t>(frames);
-    const float peak =
-        dc_blocker_.Process(std::span(left_).first(sides), std::span(right_).first(sides));
-    limiter_.Process(std::span(left_).first(sides), std::span(right_).first(sides), peak);
-    ToOutputSamples(std::span(left_).first(sides), std::span(right_).first(sides),
-                    interleaved.first(2 * sides));
+    const std::span left = std::span(left_).first(sides);
+    const std::span right = std::span(right_).first(sides);
+    const std::span output = interleaved.first(2 * sides);
+    const float peak = dc_blocker_.Process(left, right, output);
+    if (limiter_.Process(left, right, peak)) {
+        ToOutputSamples(left, right, output);
+    }
 }
 
 }  // namespace music
