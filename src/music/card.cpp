@@ -41,10 +41,11 @@ int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step
 // interpolation between the byte under the position and the next one, which is `next_byte` on
 // the block's last byte (kEdge) and the memory's next byte before it.
 //
-// The bytes under the frames are fetched first, a frame at a time, and the arithmetic runs
-// after them in a loop without indirect loads, which the compiler works on several frames at
-// once. The fraction between the two bytes is the position's low word, which moves on by the
-// step's low word whatever the carries into the byte address.
+// The bytes under the frames are fetched first, a frame at a time (on the last byte there is
+// only the one pair), and the arithmetic runs after them in a loop without indirect loads,
+// which the compiler works on several frames at once. The fraction between the two bytes is the
+// position's low word, which moves on by the step's low word whatever the carries into the byte
+// address.
 template <bool kRamp, bool kEdge>
 void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step, float* mix,
             int frames, std::int32_t& gain, std::int32_t gain_step, int next_byte)
@@ -54,17 +55,22 @@ void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step
     static_assert(std::endian::native == std::endian::little);
     std::array<std::int32_t, Card::kMaxMixFrames> pairs;
     std::uint64_t p = position;
+    // A run on the block's last byte stays on it to its end: one pair serves every frame, and
+    // a short run (a loop's end comes round often) costs no fetching.
+    const auto edge_pair =
+        kEdge ? static_cast<std::int16_t>(next_byte * 256 +
+                                          static_cast<std::uint8_t>(data[position >> 32]))
+              : std::int16_t{0};
+    if constexpr (kEdge) {
+        p += step * static_cast<std::uint64_t>(frames);
+    } else {
 #pragma GCC unroll 4
-    for (int frame = 0; frame < frames; ++frame) {
-        const std::int8_t* at = data + (p >> 32);
-        std::int16_t pair = 0;
-        if (kEdge) {
-            pair = static_cast<std::int16_t>(next_byte * 256 + static_cast<std::uint8_t>(*at));
-        } else {
-            std::memcpy(&pair, at, sizeof pair);
+        for (int frame = 0; frame < frames; ++frame) {
+            std::int16_t pair = 0;
+            std::memcpy(&pair, data + (p >> 32), sizeof pair);
+            pairs[frame] = pair;
+            p += step;
         }
-        pairs[frame] = pair;
-        p += step;
     }
     constexpr float kPerFraction = 1.0f / static_cast<float>(1 << 24);
     auto fraction = static_cast<std::uint32_t>(position);
@@ -72,9 +78,10 @@ void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step
     std::int32_t g = gain;
     const auto steady_gain = static_cast<float>(gain >> 16);
     for (int frame = 0; frame < frames; ++frame) {
+        const std::int32_t pair = kEdge ? edge_pair : pairs[frame];
         const auto s0 = static_cast<float>(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(pairs[frame]) << 24) >> 24);
-        const auto s1 = static_cast<float>(pairs[frame] >> 8);
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(pair) << 24) >> 24);
+        const auto s1 = static_cast<float>(pair >> 8);
         const float between = static_cast<float>(fraction >> 8) * kPerFraction;
         const float sample = s0 + (s1 - s0) * between;
         mix[frame] += sample * (kRamp ? static_cast<float>(g >> 16) : steady_gain);
@@ -319,11 +326,13 @@ void Card::Mix(std::span<std::int16_t> interleaved)
         }
     }
     const auto sides = static_cast<std::size_t>(frames);
-    const float peak =
-        dc_blocker_.Process(std::span(left_).first(sides), std::span(right_).first(sides));
-    limiter_.Process(std::span(left_).first(sides), std::span(right_).first(sides), peak);
-    ToOutputSamples(std::span(left_).first(sides), std::span(right_).first(sides),
-                    interleaved.first(2 * sides));
+    const std::span left = std::span(left_).first(sides);
+    const std::span right = std::span(right_).first(sides);
+    const std::span output = interleaved.first(2 * sides);
+    const float peak = dc_blocker_.Process(left, right, output);
+    if (limiter_.Process(left, right, peak)) {
+        ToOutputSamples(left, right, output);
+    }
 }
 
 }  // namespace music

@@ -11,6 +11,7 @@
 #endif
 
 #include "music/output_rate.h"
+#include "music/output_samples.h"
 
 namespace music {
 namespace {
@@ -76,6 +77,12 @@ float Remaining(std::span<float> side, float level, float& peak)
 }
 
 #if defined(__SSE2__)
+// A group of eight frames of one side, its first four and its last four.
+struct VectorFrames {
+    __m128 first;
+    __m128 second;
+};
+
 __m128 VectorSums(__m128 x)
 {
     const __m128 sums = _mm_add_ps(
@@ -85,8 +92,9 @@ __m128 VectorSums(__m128 x)
                                                                 _mm_castps_si128(sums), 8))));
 }
 
-// The group of eight in two registers; `peak` gathers the magnitudes.
-__m128 VectorGroup(float* side, __m128 level, __m128& peak)
+// The group of eight in two registers, stored and kept in `out` for the 16-bit samples; `peak`
+// gathers the magnitudes.
+__m128 VectorGroup(float* side, __m128 level, __m128& peak, VectorFrames& out)
 {
     const __m128 poles = _mm_loadu_ps(kPoles.data());
     const __m128 later_poles = _mm_loadu_ps(kLaterPoles.data());
@@ -104,6 +112,7 @@ __m128 VectorGroup(float* side, __m128 level, __m128& peak)
     const __m128 second_out = _mm_sub_ps(y, second_levels);
     _mm_storeu_ps(side, first_out);
     _mm_storeu_ps(side + 4, second_out);
+    out = {first_out, second_out};
     peak = _mm_max_ps(
         peak, _mm_max_ps(_mm_and_ps(first_out, magnitude), _mm_and_ps(second_out, magnitude)));
     return _mm_shuffle_ps(second_levels, second_levels, _MM_SHUFFLE(3, 3, 3, 3));
@@ -133,7 +142,8 @@ void DcBlocker::Reset()
     right_level_ = 0;
 }
 
-float DcBlocker::ProcessFrameByFrame(std::span<float> left, std::span<float> right)
+float DcBlocker::ProcessFrameByFrame(std::span<float> left, std::span<float> right,
+                                     std::span<std::int16_t> interleaved)
 {
     float peak = 0;
     const std::size_t groups = left.size() / kGroup * kGroup;
@@ -143,28 +153,37 @@ float DcBlocker::ProcessFrameByFrame(std::span<float> left, std::span<float> rig
     }
     left_level_ = Settled(Remaining(left.subspan(groups), left_level_, peak));
     right_level_ = Settled(Remaining(right.subspan(groups), right_level_, peak));
+    ToOutputSamplesFrameByFrame(left, right, interleaved);
     return peak;
 }
 
-float DcBlocker::Process(std::span<float> left, std::span<float> right)
+float DcBlocker::Process(std::span<float> left, std::span<float> right,
+                         std::span<std::int16_t> interleaved)
 {
 #if defined(__SSE2__)
-    // The two sides' groups interleaved, so that each waits on its own previous group only.
+    // The two sides' groups interleaved, so that each waits on its own previous group only; each
+    // group goes out as 16-bit samples while it is in the registers.
     __m128 left_level = _mm_set1_ps(left_level_);
     __m128 right_level = _mm_set1_ps(right_level_);
     __m128 left_peaks = _mm_setzero_ps();
     __m128 right_peaks = _mm_setzero_ps();
     const std::size_t groups = left.size() / kGroup * kGroup;
+    VectorFrames left_out{};
+    VectorFrames right_out{};
     for (std::size_t frame = 0; frame < groups; frame += kGroup) {
-        left_level = VectorGroup(&left[frame], left_level, left_peaks);
-        right_level = VectorGroup(&right[frame], right_level, right_peaks);
+        left_level = VectorGroup(&left[frame], left_level, left_peaks, left_out);
+        right_level = VectorGroup(&right[frame], right_level, right_peaks, right_out);
+        ToOutputSamples(&interleaved[2 * frame], left_out.first, right_out.first);
+        ToOutputSamples(&interleaved[2 * frame + kGroup], left_out.second, right_out.second);
     }
     float peak = HorizontalMax(_mm_max_ps(left_peaks, right_peaks));
     left_level_ = Settled(Remaining(left.subspan(groups), _mm_cvtss_f32(left_level), peak));
     right_level_ = Settled(Remaining(right.subspan(groups), _mm_cvtss_f32(right_level), peak));
+    ToOutputSamplesFrameByFrame(left.subspan(groups), right.subspan(groups),
+                                interleaved.subspan(2 * groups));
     return peak;
 #else
-    return ProcessFrameByFrame(left, right);
+    return ProcessFrameByFrame(left, right, interleaved);
 #endif
 }
 

@@ -10,7 +10,12 @@
 // that only one step in eight waits on the one before; frames after the last group of eight
 // run one by one. Where the processor's vector instructions are missing, the same arithmetic
 // runs a frame at a time and gives the same samples.
+//
+// Its output is the card's as well, unless the limiter after it has something to lower: it
+// writes the 16-bit samples of each group while the group is at hand, rather than in a pass of
+// its own over the sides, and the card writes them again only when the limiter acted.
 
+#include <cstdint>
 #include <span>
 
 namespace music {
@@ -21,11 +26,14 @@ public:
 
     // Back to rest, as at power-on.
     void Reset();
-    // Filters the two sides in place (`right` is as long as `left`): the loudest sample it
-    // wrote, as a magnitude.
-    float Process(std::span<float> left, std::span<float> right);
+    // Filters the two sides in place (`right` is as long as `left`) and writes them into
+    // `interleaved`, twice as long, as ToOutputSamples does: the loudest sample it wrote, as a
+    // magnitude.
+    float Process(std::span<float> left, std::span<float> right,
+                  std::span<std::int16_t> interleaved);
     // The same without the vector instructions.
-    float ProcessFrameByFrame(std::span<float> left, std::span<float> right);
+    float ProcessFrameByFrame(std::span<float> left, std::span<float> right,
+                              std::span<std::int16_t> interleaved);
 
 private:
     // Each side's low-passed level after the last frame.

@@ -24,11 +24,11 @@ void Limiter::Reset()
     limited_frames_ = 0;
 }
 
-void Limiter::Process(std::span<float> left, std::span<float> right, float peak)
+bool Limiter::Process(std::span<float> left, std::span<float> right, float peak)
 {
     if (reduction_ == 0 && peak <= kThreshold) {
         // Most of the time nothing reaches the threshold and the run is left as it is.
-        return;
+        return false;
     }
     float reduction = reduction_;
     for (std::size_t frame = 0; frame < left.size(); ++frame) {
@@ -45,6 +45,7 @@ void Limiter::Process(std::span<float> left, std::span<float> right, float peak)
         }
     }
     reduction_ = reduction;
+    return true;
 }
 
 }  // namespace music

@@ -21,8 +21,9 @@ public:
     // Gain 1, nothing counted.
     void Reset();
     // Limits the two sides in place; `right` is as long as `left`, and `peak` is the loudest
-    // sample of the two, as a magnitude (what the DC blocker before it found).
-    void Process(std::span<float> left, std::span<float> right, float peak);
+    // sample of the two, as a magnitude (what the DC blocker before it found). Whether it
+    // touched the run: when not, every sample is as it was.
+    bool Process(std::span<float> left, std::span<float> right, float peak);
 
     // The frames it has lowered since Reset, the measure of how often it acts.
     std::uint64_t LimitedFrames() const { return limited_frames_; }

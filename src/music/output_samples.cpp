@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace music {
 
 void ToOutputSamplesFrameByFrame(std::span<const float> left, std::span<const float> right,
@@ -27,13 +23,9 @@ void ToOutputSamples(std::span<const float> left, std::span<const float> right,
 {
     std::size_t frame = 0;
 #if defined(__SSE2__)
-    // Four frames at a time: the sides truncated to 32 bits, paired left and right, and packed
-    // to 16 bits with the clamp that packing does.
     for (; frame + 4 <= left.size(); frame += 4) {
-        const __m128i l = _mm_cvttps_epi32(_mm_loadu_ps(&left[frame]));
-        const __m128i r = _mm_cvttps_epi32(_mm_loadu_ps(&right[frame]));
-        const __m128i samples = _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&interleaved[2 * frame]), samples);
+        ToOutputSamples(&interleaved[2 * frame], _mm_loadu_ps(&left[frame]),
+                        _mm_loadu_ps(&right[frame]));
     }
 #endif
     ToOutputSamplesFrameByFrame(left.subspan(frame), right.subspan(frame),

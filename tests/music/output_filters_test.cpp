@@ -13,6 +13,7 @@
 #include "music/dc_blocker.h"
 #include "music/limiter.h"
 #include "music/output_rate.h"
+#include "music/output_samples.h"
 
 namespace {
 
@@ -31,24 +32,29 @@ constexpr std::size_t kRun = 1024;
 
 void InRuns(music::DcBlocker& blocker, std::vector<float>& left, std::vector<float>& right)
 {
+    std::vector<std::int16_t> interleaved(2 * kRun);
     for (std::size_t start = 0; start < left.size(); start += kRun) {
         const std::size_t frames = std::min(kRun, left.size() - start);
         blocker.Process(std::span(left).subspan(start, frames),
-                        std::span(right).subspan(start, frames));
+                        std::span(right).subspan(start, frames),
+                        std::span(interleaved).first(2 * frames));
     }
 }
 
-void InRuns(music::Limiter& limiter, std::vector<float>& left, std::vector<float>& right)
+// Whether the limiter said it touched any run.
+bool InRuns(music::Limiter& limiter, std::vector<float>& left, std::vector<float>& right)
 {
+    bool touched = false;
     for (std::size_t start = 0; start < left.size(); start += kRun) {
         const std::size_t frames = std::min(kRun, left.size() - start);
         float peak = 0;
         for (std::size_t frame = start; frame < start + frames; ++frame) {
             peak = std::max({peak, std::fabs(left[frame]), std::fabs(right[frame])});
         }
-        limiter.Process(std::span(left).subspan(start, frames),
-                        std::span(right).subspan(start, frames), peak);
+        touched |= limiter.Process(std::span(left).subspan(start, frames),
+                                   std::span(right).subspan(start, frames), peak);
     }
+    return touched;
 }
 
 double Peak(const std::vector<float>& samples, std::size_t from)
@@ -106,10 +112,17 @@ TEST(DcBlocker, GroupsOfEightGiveWhatFramesOneByOneGiveAndTheLoudestSample)
         }
         std::vector<float> left_too = left;
         std::vector<float> right_too = right;
-        const float peak = grouped.Process(left, right);
-        EXPECT_EQ(peak, one_by_one.ProcessFrameByFrame(left_too, right_too));
+        // Filled with what neither writes, so that a sample left unwritten shows.
+        std::vector<std::int16_t> interleaved(2 * frames, 12'345);
+        std::vector<std::int16_t> interleaved_too(2 * frames, -12'345);
+        const float peak = grouped.Process(left, right, interleaved);
+        EXPECT_EQ(peak, one_by_one.ProcessFrameByFrame(left_too, right_too, interleaved_too));
         EXPECT_EQ(left, left_too);
         EXPECT_EQ(right, right_too);
+        EXPECT_EQ(interleaved, interleaved_too);
+        std::vector<std::int16_t> converted(2 * frames);
+        music::ToOutputSamplesFrameByFrame(left, right, converted);
+        EXPECT_EQ(interleaved, converted) << "the filtered sides as 16-bit samples";
         float loudest = 0;
         for (std::size_t frame = 0; frame < frames; ++frame) {
             loudest = std::max({loudest, std::fabs(left[frame]), std::fabs(right[frame])});
@@ -126,7 +139,7 @@ TEST(Limiter, BelowItsThresholdNothingChanges)
     const std::vector<float> original_left = left;
     const std::vector<float> original_right = right;
     music::Limiter limiter;
-    InRuns(limiter, left, right);
+    EXPECT_FALSE(InRuns(limiter, left, right)) << "the card's 16-bit samples are kept as well";
     EXPECT_EQ(left, original_left);
     EXPECT_EQ(right, original_right);
     EXPECT_EQ(limiter.LimitedFrames(), 0u);
@@ -145,7 +158,7 @@ TEST(Limiter, HoldsAPeakAtTheThresholdAndGivesTheLevelBackSmoothly)
     const std::vector<float> original_left = left;
     const std::vector<float> original_right = right;
     music::Limiter limiter;
-    InRuns(limiter, left, right);
+    EXPECT_TRUE(InRuns(limiter, left, right)) << "the card writes its 16-bit samples again";
 
     EXPECT_LE(Peak(left, 0), threshold * (1 + 1e-6)) << "no overshoot";
     EXPECT_GT(Peak(std::vector<float>(left.begin(), left.begin() + kLoudFrames), 0),
