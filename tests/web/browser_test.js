@@ -16,15 +16,7 @@ const {after, before, describe, it} = require('node:test');
 
 const support = require('./support');
 
-const chromiumPath = support.FindChromium();
-if (!chromiumPath) {
-  console.log('SKIP: no Chromium on PATH (tools/deps.sh installs Debian\'s)');
-  process.exit(support.kSkip);
-}
-
-const site = support.Option('site');
-const mag = support.Option('mag');
-const modulePath = support.Option('module');
+const {chromiumPath, site, mag, modulePath} = support.Setup();
 
 // The browser's key names and the headless reader's tokens for the same keys.
 const kTokens = {

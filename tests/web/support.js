@@ -166,7 +166,18 @@ async function ExpectFilledFourByThree(page) {
   return {x, y, width: w, height: h, share: Math.min(w / Math.min(vw, vh * 4 / 3), 1)};
 }
 
+// What every browser test starts from: the Chromium to drive (the test skips without one) and
+// the command line's --site, --mag and --module.
+function Setup() {
+  const chromiumPath = FindChromium();
+  if (!chromiumPath) {
+    console.log('SKIP: no Chromium on PATH (tools/deps.sh installs Debian\'s)');
+    process.exit(kSkip);
+  }
+  return {chromiumPath, site: Option('site'), mag: Option('mag'), modulePath: Option('module')};
+}
+
 module.exports = {
-  kSkip, Option, FindChromium, Serve, LaunchChromium, RunHeadless, ShownColour, ScreenDifference,
-  ScreenPixels, ExpectFilledFourByThree,
+  kSkip, Option, FindChromium, Setup, Serve, LaunchChromium, RunHeadless, ShownColour,
+  ScreenDifference, ScreenPixels, ExpectFilledFourByThree,
 };
