@@ -15,26 +15,17 @@ const support = require('./support');
 
 const {chromiumPath, site, mag, modulePath} = support.Setup();
 
-let server;
-let browser;
-before(async () => {
-  server = await support.Serve(site);
-  browser = await support.LaunchChromium(chromiumPath);
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const session = support.BrowserSession(site, chromiumPath);
 
 const State = (page) => page.evaluate(() => ({...Module.readerState}));
 
 // Opens the page in a context of its own and waits for the prompt.
 async function Open(options) {
-  const context = await browser.newContext(options);
+  const context = await session.browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   await page.waitForFunction(() => window.Module && Module.readerState &&
                                    Module.readerState.waitingForKey);
   return {context, page, errors};

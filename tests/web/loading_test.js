@@ -9,7 +9,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {after, before, describe, it} = require('node:test');
+const {describe, it} = require('node:test');
 
 const support = require('./support');
 
@@ -19,19 +19,10 @@ const {chromiumPath, site, mag, modulePath} = support.Setup();
 const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
                uploadThroughput: 1.6e6 / 8};
 
-let server;
-let browser;
-before(async () => {
-  server = await support.Serve(site);
-  browser = await support.LaunchChromium(chromiumPath);
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const session = support.BrowserSession(site, chromiumPath);
 
 async function InContext(options, body) {
-  const context = await browser.newContext(options);
+  const context = await session.browser.newContext(options);
   try {
     await body(await context.newPage(), context);
   } finally {
@@ -48,7 +39,7 @@ async function Visit(page, context, conditions, headers) {
   if (headers) await cdp.send('Network.setExtraHTTPHeaders', {headers});
   let bytes = 0;
   cdp.on('Network.loadingFinished', (event) => bytes += event.encodedDataLength);
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   if (conditions) {
     await page.getByRole('status').filter({hasText: 'Loading'}).waitFor();
   } else {
@@ -92,7 +83,7 @@ describe('failing', () => {
       await InContext({}, async (page) => {
         await page.route(`**/${file}`, (route) => route.fulfill({status: 404, body: 'no'}));
         const start = Date.now();
-        await page.goto(server.url);
+        await page.goto(session.server.url);
         await page.getByRole('alert').filter({hasText: file}).waitFor({timeout: 2000});
         assert.ok(Date.now() - start < 2000);
         assert.doesNotMatch(await page.textContent('#keys'), /1.7/, 'the key line invites 1-7');
@@ -104,7 +95,7 @@ describe('failing', () => {
     await InContext({}, async (page) => {
       await page.route('**/mag.wasm', (route) => route.fulfill(
           {status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm damaged')}));
-      await page.goto(server.url);
+      await page.goto(session.server.url);
       await page.getByRole('alert').filter({hasText: 'stopped with an error'})
           .waitFor({timeout: 2000});
     });
@@ -113,14 +104,14 @@ describe('failing', () => {
   it('says so when the browser runs no WebAssembly', async () => {
     await InContext({}, async (page) => {
       await page.addInitScript(() => delete window.WebAssembly);
-      await page.goto(server.url);
+      await page.goto(session.server.url);
       await page.getByRole('alert').filter({hasText: 'WebAssembly'}).waitFor({timeout: 2000});
     });
   });
 
   it('says that it needs JavaScript when that is off', async () => {
     await InContext({javaScriptEnabled: false}, async (page) => {
-      await page.goto(server.url);
+      await page.goto(session.server.url);
       const notice = page.locator('.notice');
       assert.ok(await notice.isVisible());
       assert.match(await notice.innerText(), /needs JavaScript/);
@@ -152,7 +143,7 @@ describe('hiding', () => {
 
   it('stops the end sequence and its music together while hidden', async () => {
     await InContext({}, async (page) => {
-      await page.goto(server.url);
+      await page.goto(session.server.url);
       await page.waitForFunction(() => window.Module && Module.readerState &&
                                        Module.readerState.waitingForKey);
       await page.keyboard.press('Digit4');

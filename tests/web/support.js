@@ -8,6 +8,7 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const {after, before} = require('node:test');
 
 // The exit code that ctest counts as a skip (SKIP_RETURN_CODE in CMakeLists.txt).
 const kSkip = 77;
@@ -166,6 +167,21 @@ async function ExpectFilledFourByThree(page) {
   return {x, y, width: w, height: h, share: Math.min(w / Math.min(vw, vh * 4 / 3), 1)};
 }
 
+// The page's folder served and a Chromium launched before a file's tests, both closed after
+// them: `server` and `browser` of the object returned are there once the tests run.
+function BrowserSession(site, chromiumPath) {
+  const session = {server: null, browser: null};
+  before(async () => {
+    session.server = await Serve(site);
+    session.browser = await LaunchChromium(chromiumPath);
+  });
+  after(async () => {
+    if (session.browser) await session.browser.close();
+    if (session.server) session.server.close();
+  });
+  return session;
+}
+
 // What every browser test starts from: the Chromium to drive (the test skips without one) and
 // the command line's --site, --mag and --module.
 function Setup() {
@@ -178,6 +194,6 @@ function Setup() {
 }
 
 module.exports = {
-  kSkip, Option, FindChromium, Setup, Serve, LaunchChromium, RunHeadless, ShownColour,
+  kSkip, Option, FindChromium, Setup, BrowserSession, Serve, LaunchChromium, RunHeadless, ShownColour,
   ScreenDifference, ScreenPixels, ExpectFilledFourByThree,
 };
