@@ -2,7 +2,10 @@
 // side and play the test on their left: heard with each channel wholly on its side, the two
 // sides agree in level (within 3 dB) and pitch (within 30 cents) in at least 98% of the 10 ms
 // windows where they sound. Some recordings run up to 1.5% slower than the tracker did, in
-// pitch as in time: the sides are lined up in both before they are compared.
+// pitch as in time: the sides are lined up in both before they are compared. They line up to a
+// millisecond and no closer, and where a note starts or stops the tracker's sound chip does
+// what the card does not (below): a window's level is the recording's nearest within a
+// millisecond, and its pitch is read only where the recording's level holds still around it.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -30,6 +34,22 @@ constexpr double kSoundingRange = 16;
 constexpr double kLevelDecibels = 3;
 constexpr double kPitchCents = 30;
 constexpr double kAgreeingShare = 0.98;
+// The card ramps a step of the volume over a millisecond, and the tracker writes the sound
+// chip's registers at moments of its own within the tick (in TempoChange's recording, a
+// slide's new volume comes 0.4 ms earlier in its tick than a new note's). Across a step of
+// 12 dB or more (a volume of 16 slid to 4, or 4 to a new note at 64) that much moves a
+// window's level by up to 8 dB: a window's level is compared with the recording's over the
+// same window moved by up to kNearFrames either way, in steps of kNearStepFrames, the nearest.
+constexpr int kNearFrames = music::kOutputHz / 1000;
+constexpr int kNearStepFrames = kNearFrames / 4;
+// A pitch is read over kSpectrumFrames (43 ms, more than four windows). Near a note's start or
+// end the reading is the louder neighbour's, and the start is where the tracker's sound chip
+// and the card differ: the chip holds the voice's last value, at the note's volume, until it
+// has fetched the new sample (3.9 ms at each note start in TempoChange's recording), while the
+// card starts the sample at once. So the pitch of a window is read only where the recording's
+// level over it and its two neighbours lies within kStillDecibels; the still windows after a
+// start read the note's pitch.
+constexpr double kStillDecibels = 12;
 
 struct Sides {
     std::vector<float> left;
@@ -205,6 +225,41 @@ double Rms(const std::vector<float>& side, std::size_t from, std::size_t frames)
     return std::sqrt(sum / static_cast<double>(frames));
 }
 
+double Decibels(double rms, double reference)
+{
+    return 20 * std::log10((rms + 1) / (reference + 1));
+}
+
+// How far the left side's level over the window lies from the recording's, in dB: the nearest
+// of the recording's windows moved by up to kNearFrames.
+double LevelDifference(double left_rms, const std::vector<float>& right, std::size_t from)
+{
+    double nearest = Decibels(left_rms, Rms(right, from, kWindowFrames));
+    for (long moved = -kNearFrames; moved <= kNearFrames; moved += kNearStepFrames) {
+        const long at = static_cast<long>(from) + moved;
+        if (at >= 0) {
+            const double level =
+                Decibels(left_rms, Rms(right, static_cast<std::size_t>(at), kWindowFrames));
+            nearest = std::fabs(level) < std::fabs(nearest) ? level : nearest;
+        }
+    }
+    return nearest;
+}
+
+// Whether the recording's level over the window and its two neighbours lies within
+// kStillDecibels.
+bool HoldsStill(const std::vector<float>& right, std::size_t window)
+{
+    double quietest = std::numeric_limits<double>::max();
+    double loudest = 0;
+    for (std::size_t beside = window > 0 ? window - 1 : 0; beside <= window + 1; ++beside) {
+        const double rms = Rms(right, beside * kWindowFrames, kWindowFrames);
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
+    }
+    return Decibels(loudest, quietest) <= kStillDecibels;
+}
+
 // The magnitude spectrum of kSpectrumFrames around `centre` (a Hann window), read on a scale
 // of kCentsPerStep from kLowestHz up: a radix-2 FFT of the frames.
 constexpr int kSpectrumFrames = 2048;
@@ -314,16 +369,21 @@ Agreement Compare(const Sides& sides, const Alignment& alignment, double seconds
             continue;
         }
         ++agreement.sounding;
-        const double level = 20 * std::log10((left_rms + 1) / (right_rms + 1));
+        const double level = LevelDifference(left_rms, right, from);
+        const bool still = HoldsStill(right, window);
         // The lined-up recording is read faster by the stretch, and so its pitch is raised
         // back to the tracker's.
-        const double cents = PitchShift(sides.left, right, from + kWindowFrames / 2);
+        const double cents = still ? PitchShift(sides.left, right, from + kWindowFrames / 2) : 0;
         if (std::fabs(level) <= kLevelDecibels && std::fabs(cents) <= kPitchCents) {
             ++agreement.agreeing;
         } else if (reported++ < 12) {
+            char pitch[40] = "not read";
+            if (still) {
+                std::snprintf(pitch, sizeof pitch, "%+.0f cents", cents);
+            }
             char line[160];
-            std::snprintf(line, sizeof line, "  %.2f s: level %+.1f dB, pitch %+.0f cents\n",
-                          static_cast<double>(window) / 100, level, cents);
+            std::snprintf(line, sizeof line, "  %.2f s: level %+.1f dB, pitch %s\n",
+                          static_cast<double>(window) / 100, level, pitch);
             agreement.first_disagreements += line;
         }
     }
@@ -346,6 +406,7 @@ TEST(Recording, EachTestModulePlaysAsItsRecordingOfTheTracker)
     } cases[] = {
         {"NoteDelay-NextRow.mod", 3.9}, {"PTRetrigger.mod", 2.0},         {"VibratoReset.mod", 5.7},
         {"ArpWraparound.mod", 3.1},     {"PatternDelaysRetrig.mod", 2.4}, {"finetune.mod", 5.8},
+        {"TempoChange.mod", 1.8},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
