@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -99,7 +103,7 @@ TEST(FilteredPainter, KeepsEveryColumnOfTheModeVisible)
         std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width * fit.height), 0);
         platform::sdl::FilteredPainter painter;
         painter.Paint(image, colours, fit, reinterpret_cast<std::uint8_t*>(out.data()),
-                      fit.width * 4, true);
+                      fit.width * 4, false, true);
         for (int v = 0; v < fit.height; ++v) {
             int brightest = 0;
             int light = 0;
@@ -119,7 +123,8 @@ TEST(FilteredPainter, KeepsEveryColumnOfTheModeVisible)
 }
 
 // A fade changes only the colours: painted again with new colours over the same indices, the
-// picture is the one a fresh painter makes of them, at each of the window's kinds of ratio.
+// picture is the one a fresh painter makes of them, at each of the window's kinds of ratio;
+// and streamed past the cache, as for the display server, it is the one written through it.
 TEST(FilteredPainter, PaintsAFadeStepAsAFreshPaintOfTheSameIndices)
 {
     constexpr int kWidth = 16;
@@ -142,12 +147,64 @@ TEST(FilteredPainter, PaintsAFadeStepAsAFreshPaintOfTheSameIndices)
         std::vector<std::uint32_t> fresh(size);
         platform::sdl::FilteredPainter painter;
         painter.Paint(image, before, fit, reinterpret_cast<std::uint8_t*>(faded.data()),
-                      fit.width * 4, true);
+                      fit.width * 4, true, true);
         painter.Paint(image, after, fit, reinterpret_cast<std::uint8_t*>(faded.data()),
-                      fit.width * 4, false);
-        platform::sdl::FilteredPainter().Paint(
-            image, after, fit, reinterpret_cast<std::uint8_t*>(fresh.data()), fit.width * 4, true);
+                      fit.width * 4, true, false);
+        platform::sdl::FilteredPainter().Paint(image, after, fit,
+                                               reinterpret_cast<std::uint8_t*>(fresh.data()),
+                                               fit.width * 4, false, true);
         EXPECT_EQ(faded, fresh) << fit.width << "x" << fit.height;
+    }
+}
+
+// Each output pixel is its area's average: the mode's pixels it meets, weighted by the taps of
+// both axes, worked out here channel by channel in floating point. The painter mixes across and
+// then down, rounding after each, so a channel may lie one level off. Widths that leave rows
+// short of a whole group of four pixels, and one below 1x, where rows mix more than two.
+TEST(FilteredPainter, PaintsEachPixelAsTheAverageOfItsArea)
+{
+    constexpr int kWidth = 16;
+    constexpr int kHeight = 12;
+    platform::IndexImage image{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight)};
+    std::uint32_t seed = 99;
+    for (auto& index : image.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        index = static_cast<std::uint8_t>(seed >> 16 & 0x0F);
+    }
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+        seed = seed * 1103515245u + 12345u;
+        colours[c] = 0xFF000000u | (seed >> 8 & 0x00FFFFFFu);
+    }
+    for (const platform::PictureFit fit : {platform::PictureFit{0, 0, 21, 17, 2, 2, false},
+                                           platform::PictureFit{0, 0, 27, 19, 2, 2, false},
+                                           platform::PictureFit{0, 0, 10, 7, 1, 1, false}}) {
+        const auto across = TapsOf(AreaTaps(kWidth, fit.prescale_x, fit.width));
+        const auto down = TapsOf(AreaTaps(kHeight, fit.prescale_y, fit.height));
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(fit.width * fit.height));
+        platform::sdl::FilteredPainter().Paint(image, colours, fit,
+                                               reinterpret_cast<std::uint8_t*>(out.data()),
+                                               fit.width * 4, true, true);
+        int worst = 0;
+        for (int v = 0; v < fit.height; ++v) {
+            for (int u = 0; u < fit.width; ++u) {
+                const std::uint32_t pixel = out[static_cast<std::size_t>(v * fit.width + u)];
+                EXPECT_EQ(pixel >> 24, 0xFFu) << "opaque";
+                for (int shift : {0, 8, 16}) {
+                    double sum = 0;
+                    for (const auto& [y, wy] : down[static_cast<std::size_t>(v)]) {
+                        for (const auto& [x, wx] : across[static_cast<std::size_t>(u)]) {
+                            const std::uint8_t index = image.pixels[y * kWidth + x];
+                            sum += wy * wx * static_cast<double>(colours[index] >> shift & 0xFF);
+                        }
+                    }
+                    const int expected = static_cast<int>(std::lround(sum / (256.0 * 256.0)));
+                    worst = std::max(worst,
+                                     std::abs(static_cast<int>(pixel >> shift & 0xFF) - expected));
+                }
+            }
+        }
+        EXPECT_LE(worst, 1) << fit.width << "x" << fit.height;
     }
 }
 

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/stream_stores.h"
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::sdl {
 namespace {
 
@@ -41,6 +47,38 @@ private:
     std::uint32_t red_blue_ = 0;
     std::uint32_t green_ = 0;
 };
+
+// `out` as the mix of two rows of `width` pixels, `weight` 256ths of `below` and the rest of
+// `above`, exactly as Mix::Two makes each pixel, four at a time where the processor can.
+void MixRows(const std::uint32_t* above, const std::uint32_t* below, std::uint32_t weight,
+             std::uint32_t* out, std::size_t width)
+{
+    std::size_t u = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Each channel a 16-bit lane: 255 * 256 + 128 still fits.
+    const __m128i weight_above = _mm_set1_epi16(static_cast<short>(kWhole - weight));
+    const __m128i weight_below = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i half = _mm_set1_epi16(static_cast<short>(kWhole / 2));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const __m128i zero = _mm_setzero_si128();
+    const auto mix = [&](__m128i a, __m128i b) {
+        const __m128i sum =
+            _mm_add_epi16(_mm_mullo_epi16(a, weight_above), _mm_mullo_epi16(b, weight_below));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    for (; u + 4 <= width; u += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + u));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + u));
+        const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + u),
+                         _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+#endif
+    for (; u < width; ++u) {
+        out[u] = Mix::Two(above[u], below[u], weight) | kOpaque;
+    }
+}
 
 }  // namespace
 
@@ -88,7 +126,7 @@ AxisTaps AreaTaps(int mode_pixels, int prescale, int shown)
 
 void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint32_t, 16>& colours,
                             const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
-                            bool new_image)
+                            bool shown_by_server, bool new_image)
 {
     if (fit.width <= 0 || fit.height <= 0 || image.width <= 0 || image.height <= 0) {
         return;
@@ -103,57 +141,63 @@ void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint3
         rows_.resize(row_in_slot_.size() * static_cast<std::size_t>(fit.width));
         new_image = true;
     }
-    const bool by_mixes = across_.widest <= 2;
-    if (by_mixes && new_image) {
+    if (ByMixes() && new_image) {
         FindMixes(image);
     }
-    if (by_mixes) {
+    if (ByMixes()) {
         MixColours(colours);
     }
     // The colours may have changed since the last paint: no kept row holds.
     std::fill(row_in_slot_.begin(), row_in_slot_.end(), -1);
     const auto width = static_cast<std::size_t>(fit.width);
+    row_out_.resize(width);
     for (int v = 0; v < fit.height; ++v) {
-        auto* out = reinterpret_cast<std::uint32_t*>(pixels + v * pitch_bytes);
-        const AxisTaps::Tap* tap = down_.taps.data() + down_.first[static_cast<std::size_t>(v)];
-        const AxisTaps::Tap* last =
-            down_.taps.data() + down_.first[static_cast<std::size_t>(v) + 1];
-        const std::ptrdiff_t count = last - tap;
-        if (by_mixes && count <= 2) {
-            const std::uint16_t* first = mixes_.data() + tap[0].index * width;
-            if (count == 1) {
-                for (std::size_t u = 0; u < width; ++u) {
-                    out[u] = mixed_colours_[first[u]];
-                }
-                continue;
-            }
-            const std::uint16_t* second = mixes_.data() + tap[1].index * width;
-            const std::uint32_t weight = tap[1].weight;
-            for (std::size_t u = 0; u < width; ++u) {
-                // Most of a picture is areas of one colour, where the rows agree.
-                const std::uint32_t above = mixed_colours_[first[u]];
-                out[u] = first[u] == second[u]
-                             ? above
-                             : Mix::Two(above, mixed_colours_[second[u]], weight) | kOpaque;
-            }
-            continue;
-        }
-        // The window's smallest size keeps an output row to at most this many of the mode's.
-        std::array<const std::uint32_t*, kMostRows> rows{};
-        std::array<std::uint32_t, kMostRows> weights{};
-        std::size_t taken = 0;
-        for (; tap != last && taken < rows.size(); ++tap, ++taken) {
-            rows[taken] = FilteredRow(image, colours, tap->index);
-            weights[taken] = tap->weight;
-        }
-        for (std::size_t u = 0; u < width; ++u) {
-            Mix mix;
-            for (std::size_t k = 0; k < taken; ++k) {
-                mix.Add(rows[k][u], weights[k]);
-            }
-            out[u] = mix.Pixel() | kOpaque;
+        const auto* const from = reinterpret_cast<const std::uint8_t*>(PaintRow(image, colours, v));
+        auto* const to = pixels + v * pitch_bytes;
+        if (shown_by_server) {
+            StreamBytes(to, from, width * sizeof(std::uint32_t));
+        } else {
+            std::memcpy(to, from, width * sizeof(std::uint32_t));
         }
     }
+    if (shown_by_server) {
+        FinishStreaming();
+    }
+}
+
+const std::uint32_t* FilteredPainter::PaintRow(const IndexImage& image,
+                                               const std::array<std::uint32_t, 16>& colours, int v)
+{
+    const AxisTaps::Tap* tap = down_.taps.data() + down_.first[static_cast<std::size_t>(v)];
+    const AxisTaps::Tap* last = down_.taps.data() + down_.first[static_cast<std::size_t>(v) + 1];
+    // Most output rows meet one of the mode's rows, or two.
+    if (last - tap == 1) {
+        return FilteredRow(image, colours, tap[0].index);
+    }
+    const auto width = static_cast<std::size_t>(fit_.width);
+    std::uint32_t* const out = row_out_.data();
+    if (last - tap == 2) {
+        const std::uint32_t* above = FilteredRow(image, colours, tap[0].index);
+        const std::uint32_t* below = FilteredRow(image, colours, tap[1].index);
+        MixRows(above, below, tap[1].weight, out, width);
+        return out;
+    }
+    // The window's smallest size keeps an output row to at most this many of the mode's.
+    std::array<const std::uint32_t*, kMostRows> rows{};
+    std::array<std::uint32_t, kMostRows> weights{};
+    std::size_t taken = 0;
+    for (; tap != last && taken < rows.size(); ++tap, ++taken) {
+        rows[taken] = FilteredRow(image, colours, tap->index);
+        weights[taken] = tap->weight;
+    }
+    for (std::size_t u = 0; u < width; ++u) {
+        Mix mix;
+        for (std::size_t k = 0; k < taken; ++k) {
+            mix.Add(rows[k][u], weights[k]);
+        }
+        out[u] = mix.Pixel() | kOpaque;
+    }
+    return out;
 }
 
 void FilteredPainter::FindMixes(const IndexImage& image)
@@ -199,14 +243,26 @@ const std::uint32_t* FilteredPainter::FilteredRow(const IndexImage& image,
                                                   const std::array<std::uint32_t, 16>& colours,
                                                   int y)
 {
+    // Held apart from the members, which the stores might otherwise change.
+    const auto width = static_cast<std::size_t>(fit_.width);
     const std::size_t slot = static_cast<std::size_t>(y) % row_in_slot_.size();
-    std::uint32_t* row = rows_.data() + slot * static_cast<std::size_t>(fit_.width);
+    std::uint32_t* row = rows_.data() + slot * width;
     if (row_in_slot_[slot] == y) {
         return row;
     }
     row_in_slot_[slot] = y;
+    if (ByMixes()) {
+        const std::uint16_t* mixes = mixes_.data() + static_cast<std::size_t>(y) * width;
+        const std::uint32_t* mixed = mixed_colours_.data();
+        // Unrolled, the loop's own counting costs less than the lookups.
+#pragma GCC unroll 4
+        for (std::size_t u = 0; u < width; ++u) {
+            row[u] = mixed[mixes[u]];
+        }
+        return row;
+    }
     const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
-    for (std::size_t u = 0; u < static_cast<std::size_t>(fit_.width); ++u) {
+    for (std::size_t u = 0; u < width; ++u) {
         const AxisTaps::Tap* tap = across_.taps.data() + across_.first[u];
         const AxisTaps::Tap* last = across_.taps.data() + across_.first[u + 1];
         if (last - tap == 1) {

@@ -8,7 +8,8 @@
 // average takes in every pixel the output pixel covers. The weights depend only on the sizes,
 // so they are worked out once per size; and as a fade changes only the colours, each pixel of
 // the mode's rows filtered across is kept as the pair of indices it mixes and their weight, so
-// that a frame of a fade is a lookup per pixel and a mix of two rows where a row is between two.
+// that a frame of a fade filters each of the mode's rows across once, a lookup a pixel, and
+// mixes two of them for an output row that lies between two.
 
 #include <array>
 #include <cstddef>
@@ -41,19 +42,26 @@ class FilteredPainter {
 public:
     // Writes `image` through `colours` (0x00RRGGBB, or with opaque alpha on top) into the
     // fit's rectangle at `pixels`, whose rows are `pitch_bytes` apart: fit.width by fit.height
-    // pixels of four bytes. `new_image` unless the indices are those of the last call.
+    // pixels of four bytes; `shown_by_server` where the display server reads them next, as for
+    // PaintScaled. `new_image` unless the indices are those of the last call.
     void Paint(const IndexImage& image, const std::array<std::uint32_t, 16>& colours,
                const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
-               bool new_image);
+               bool shown_by_server, bool new_image);
 
 private:
+    // Output row `v`, fit.width pixels: a kept row, or row_out_.
+    const std::uint32_t* PaintRow(const IndexImage& image,
+                                  const std::array<std::uint32_t, 16>& colours, int v);
+    // Whether the rows filtered across are made from the mixes.
+    bool ByMixes() const { return across_.widest <= 2; }
     // Where no output pixel meets more than two of the mode's across, each pixel of a row
     // filtered across is its weight (of the second index, in 256ths) and the pair of indices.
     void FindMixes(const IndexImage& image);
     // Each weight's mix of each pair of colours, for the weights the mixes use.
     void MixColours(const std::array<std::uint32_t, 16>& colours);
 
-    // The mode's row `y` filtered across, kept while the next output rows still need it.
+    // The mode's row `y` filtered across, kept while the next output rows still need it: from
+    // the mixes where there are, else from the taps.
     const std::uint32_t* FilteredRow(const IndexImage& image,
                                      const std::array<std::uint32_t, 16>& colours, int y);
 
@@ -68,6 +76,8 @@ private:
     // A ring of filtered rows, each slot tagged by the mode's row it holds (-1 for none).
     std::vector<std::uint32_t> rows_;
     std::vector<int> row_in_slot_;
+    // An output row that mixes the mode's rows.
+    std::vector<std::uint32_t> row_out_;
 };
 
 }  // namespace platform::sdl

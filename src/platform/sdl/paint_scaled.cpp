@@ -1,12 +1,9 @@
 #include "platform/sdl/paint_scaled.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
+#include "platform/sdl/stream_stores.h"
 
 namespace platform::sdl {
 namespace {
@@ -14,9 +11,6 @@ namespace {
 using Colours = std::array<std::uint32_t, 16>;
 constexpr unsigned kIndexMask = 0x0F;
 constexpr std::size_t kPixelBytes = sizeof(std::uint32_t);
-// Two pixels, the unit of the stores.
-using Block = std::uint64_t;
-constexpr std::size_t kBlockBytes = sizeof(Block);
 constexpr auto kSpan = static_cast<std::size_t>(kSpanIndices);
 
 std::size_t SpansPerRow(std::size_t width)
@@ -24,95 +18,50 @@ std::size_t SpansPerRow(std::size_t width)
     return (width + kSpan - 1) / kSpan;
 }
 
-void StoreBlock(std::uint8_t* to, Block block)
-{
-    std::memcpy(to, &block, kBlockBytes);
-}
-
-// Stores that go to memory past the cache. A plain store first fetches its line, which the
-// display server's reading of the last frame left out of our cache, for pixels we never read
-// again; streamed, a frame of a fade at 2x paints in 0.17 ms instead of 0.29 ms under Xvfb.
-#if defined(__SSE2__) && defined(__x86_64__)
-constexpr bool kCanStream = true;
-
-void StreamBlock(std::uint8_t* to, Block block)
-{
-    _mm_stream_si64(reinterpret_cast<long long*>(to), static_cast<long long>(block));
-}
-
-// The streamed stores reach memory before anyone is told of them.
-void FinishStreaming()
-{
-    _mm_sfence();
-}
-#else
-constexpr bool kCanStream = false;
-
-void StreamBlock(std::uint8_t* to, Block block)
-{
-    StoreBlock(to, block);
-}
-
-void FinishStreaming() {}
-#endif
-
-// The common factors: a table holds the pixels of every pair of neighbouring indices as blocks,
-// so that a pair costs one lookup and a few fixed stores in each of its rows.
+// The common factors: a table holds the pixels of every pair of neighbouring indices, so that a
+// span's row of pixels costs a lookup a pair; it is built once and stored into each of the
+// factor's rows, a whole number of streamed units apart from the last.
 template <int kFactor, bool kStreaming>
 class PairPainter {
 public:
     explicit PairPainter(const Colours& colours) : colours_(colours)
     {
         for (std::size_t pair = 0; pair < pairs_.size(); ++pair) {
-            std::array<std::uint32_t, 2 * kFactor> pixels{};
-            std::fill_n(pixels.begin(), kFactor, colours[pair >> 4]);
-            std::fill_n(pixels.begin() + kFactor, kFactor, colours[pair & kIndexMask]);
-            for (std::size_t block = 0; block < kFactor; ++block) {
-                pairs_[pair][block] = std::bit_cast<Block>(
-                    std::array<std::uint32_t, 2>{pixels[2 * block], pixels[2 * block + 1]});
-            }
+            std::fill_n(pairs_[pair].begin(), kFactor, colours[pair >> 4]);
+            std::fill_n(pairs_[pair].begin() + kFactor, kFactor, colours[pair & kIndexMask]);
         }
     }
 
-    // The pixels of `count` indices from `in`, from `out` on in each of the factor's rows;
-    // `out` and `pitch_bytes` are whole blocks.
+    // The pixels of `count` indices from `in`, at most a span, from `out` on in each of the
+    // factor's rows; with streaming, `out` and `pitch_bytes` are whole streamed units.
     void Paint(const std::uint8_t* in, std::size_t count, std::uint8_t* out,
                std::ptrdiff_t pitch_bytes) const
     {
+        alignas(kStreamBytes) std::array<std::uint32_t, kSpan * kFactor> line;
         std::size_t x = 0;
-        for (; x + 1 < count; x += 2, out += kPairBytes) {
-            const auto& blocks = pairs_[(in[x] & kIndexMask) << 4 | (in[x + 1] & kIndexMask)];
-            for (int row = 0; row < kFactor; ++row) {
-                for (std::size_t block = 0; block < kFactor; ++block) {
-                    Store(out + row * pitch_bytes + block * kBlockBytes, blocks[block]);
-                }
-            }
+        for (; x + 1 < count; x += 2) {
+            const auto& pixels = pairs_[(in[x] & kIndexMask) << 4 | (in[x + 1] & kIndexMask)];
+            std::copy(pixels.begin(), pixels.end(), line.begin() + x * kFactor);
         }
         // The last index of a row of odd width.
         if (x < count) {
-            const std::uint32_t pixel = colours_[in[x] & kIndexMask];
-            for (int row = 0; row < kFactor; ++row) {
-                for (int n = 0; n < kFactor; ++n) {
-                    std::memcpy(out + row * pitch_bytes + n * kPixelBytes, &pixel, kPixelBytes);
-                }
+            std::fill_n(line.begin() + x * kFactor, kFactor, colours_[in[x] & kIndexMask]);
+        }
+        const std::size_t bytes = count * kFactor * kPixelBytes;
+        const auto* from = reinterpret_cast<const std::uint8_t*>(line.data());
+        for (int row = 0; row < kFactor; ++row, out += pitch_bytes) {
+            // A row's short last span is not a whole number of units.
+            if (kStreaming && count == kSpan) {
+                StreamUnits(out, from, bytes);
+            } else {
+                std::memcpy(out, from, bytes);
             }
         }
     }
 
 private:
-    static constexpr std::size_t kPairBytes = kFactor * kBlockBytes;
-
-    static void Store(std::uint8_t* to, Block block)
-    {
-        if constexpr (kStreaming) {
-            StreamBlock(to, block);
-        } else {
-            StoreBlock(to, block);
-        }
-    }
-
     Colours colours_{};
-    std::array<std::array<Block, kFactor>, 256> pairs_{};
+    std::array<std::array<std::uint32_t, 2 * kFactor>, 256> pairs_{};
 };
 
 // Factors beyond those, for outputs of 5K and more.
@@ -165,8 +114,8 @@ template <int kFactor>
 void PaintPairs(const IndexImage& image, std::span<const std::uint16_t> span_colours,
                 std::uint16_t changed, const Colours& colours, const PixelTarget& target)
 {
-    const bool aligned = reinterpret_cast<std::uintptr_t>(target.pixels) % kBlockBytes == 0 &&
-                         target.pitch_bytes % static_cast<std::ptrdiff_t>(kBlockBytes) == 0;
+    const bool aligned = reinterpret_cast<std::uintptr_t>(target.pixels) % kStreamBytes == 0 &&
+                         target.pitch_bytes % static_cast<std::ptrdiff_t>(kStreamBytes) == 0;
     if (kCanStream && target.shown_by_server && aligned) {
         PaintSpans(image, span_colours, changed, PairPainter<kFactor, true>(colours), target);
         FinishStreaming();

@@ -395,7 +395,7 @@ void Window::Paint(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t p
         PaintScaled(indices_, span_colours_, changed, argb,
                     {pixels, pitch_bytes, fit.prescale_x, shown_by_server});
     } else {
-        filtered_.Paint(indices_, argb, fit, pixels, pitch_bytes, whole);
+        filtered_.Paint(indices_, argb, fit, pixels, pitch_bytes, shown_by_server, whole);
     }
     shown_ = argb;
 }
