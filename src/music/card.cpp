@@ -8,6 +8,7 @@
 
 #include "music/output_rate.h"
 #include "music/output_samples.h"
+#include "music/voice_mix.h"
 #include "music/volume.h"
 
 namespace music {
@@ -35,65 +36,6 @@ int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step
     }
     const std::uint64_t frames = (target - position + step - 1) / step;
     return frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
-}
-
-// Mixes `frames` frames of one voice into `mix`, at most Card::kMaxMixFrames: linear
-// interpolation between the byte under the position and the next one, which is `next_byte` on
-// the block's last byte (kEdge) and the memory's next byte before it.
-//
-// The bytes under the frames are fetched first, a frame at a time (on the last byte there is
-// only the one pair), and the arithmetic runs after them in a loop without indirect loads,
-// which the compiler works on several frames at once. The fraction between the two bytes is the
-// position's low word, which moves on by the step's low word whatever the carries into the byte
-// address.
-template <bool kRamp, bool kEdge>
-void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step, float* mix,
-            int frames, std::int32_t& gain, std::int32_t gain_step, int next_byte)
-{
-    // Each frame's two bytes as one little-endian word, read in one load: the byte under the
-    // position in the low eight bits, the next one (with its sign) above them.
-    static_assert(std::endian::native == std::endian::little);
-    std::array<std::int32_t, Card::kMaxMixFrames> pairs;
-    std::uint64_t p = position;
-    // A run on the block's last byte stays on it to its end: one pair serves every frame, and
-    // a short run (a loop's end comes round often) costs no fetching.
-    const auto edge_pair =
-        kEdge ? static_cast<std::int16_t>(next_byte * 256 +
-                                          static_cast<std::uint8_t>(data[position >> 32]))
-              : std::int16_t{0};
-    if constexpr (kEdge) {
-        p += step * static_cast<std::uint64_t>(frames);
-    } else {
-#pragma GCC unroll 4
-        for (int frame = 0; frame < frames; ++frame) {
-            std::int16_t pair = 0;
-            std::memcpy(&pair, data + (p >> 32), sizeof pair);
-            pairs[frame] = pair;
-            p += step;
-        }
-    }
-    constexpr float kPerFraction = 1.0f / static_cast<float>(1 << 24);
-    auto fraction = static_cast<std::uint32_t>(position);
-    const auto fraction_step = static_cast<std::uint32_t>(step);
-    std::int32_t g = gain;
-    const auto steady_gain = static_cast<float>(gain >> 16);
-    for (int frame = 0; frame < frames; ++frame) {
-        const std::int32_t pair = kEdge ? edge_pair : pairs[frame];
-        const auto s0 = static_cast<float>(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(pair) << 24) >> 24);
-        const auto s1 = static_cast<float>(pair >> 8);
-        const float between = static_cast<float>(fraction >> 8) * kPerFraction;
-        const float sample = s0 + (s1 - s0) * between;
-        mix[frame] += sample * (kRamp ? static_cast<float>(g >> 16) : steady_gain);
-        fraction += fraction_step;
-        if (kRamp) {
-            g += gain_step;
-        }
-    }
-    position = p;
-    if (kRamp) {
-        gain = g;
-    }
 }
 
 }  // namespace
@@ -236,8 +178,12 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
             } else {
-                MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain, 0,
-                                     next);
+                const int grouped = mix_groups_ == nullptr
+                                        ? 0
+                                        : mix_groups_(data, voice.position, voice.step, out, run,
+                                                      static_cast<float>(voice.gain >> 16));
+                MixRun<false, false>(data, voice.position, voice.step, out + grouped, run - grouped,
+                                     voice.gain, 0, next);
             }
         }
         if (ramp) {

@@ -28,6 +28,7 @@
 #include "music/dc_blocker.h"
 #include "music/limiter.h"
 #include "music/sample_memory.h"
+#include "music/voice_mix.h"
 
 namespace music {
 
@@ -39,7 +40,7 @@ inline constexpr double kAmigaClockHz = 7'093'790.0 / 2;
 class Card {
 public:
     static constexpr int kRampFrames = 48;
-    static constexpr int kMaxMixFrames = 1024;
+    static constexpr int kMaxMixFrames = kMaxRunFrames;
     static constexpr int kPanRange = 128;  // the left side's share of a voice
 
     explicit Card(SampleMemory& memory);
@@ -111,6 +112,8 @@ private:
     void MixAll(bool into_buses, int frames);
 
     SampleMemory& memory_;
+    // The per-voice loop's vector path, where the processor has one.
+    const MixGroups mix_groups_ = VectorMixGroups();
     std::array<Voice, kVoices> voices_{};
     // The old sound of each voice, fading out after a new note started on it.
     std::array<Voice, kVoices> tails_{};
