@@ -8,6 +8,7 @@
 
 #include "music/output_rate.h"
 #include "music/output_samples.h"
+#include "music/vector_paths.h"
 #include "music/voice_mix.h"
 #include "music/volume.h"
 
@@ -22,6 +23,8 @@ constexpr std::int32_t kGainPerVolume = 16;
 constexpr int kMixShift = 7 + 10 + 7 - 14;
 // The Amiga's fastest period: its sound chip fetches no faster.
 constexpr std::uint16_t kFastestPeriod = 113;
+// The per-voice loop's vector path, where the processor has one.
+const MixGroups kMixGroups = VectorMixGroups();
 
 std::uint64_t Fixed(std::uint32_t address)
 {
@@ -178,10 +181,10 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
             } else {
-                const int grouped = mix_groups_ == nullptr
+                const int grouped = kMixGroups == nullptr
                                         ? 0
-                                        : mix_groups_(data, voice.position, voice.step, out, run,
-                                                      static_cast<float>(voice.gain >> 16));
+                                        : kMixGroups(data, voice.position, voice.step, out, run,
+                                                     static_cast<float>(voice.gain >> 16));
                 MixRun<false, false>(data, voice.position, voice.step, out + grouped, run - grouped,
                                      voice.gain, 0, next);
             }
@@ -246,36 +249,43 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
     MixAll(true, frames);
-    // The placement's two buses spread over the sides in one pass, any further ones (other
-    // pans) after.
+    // The placement's two buses are spread over the sides by the DC blocker, group by group;
+    // any further ones (other pans) are added to the sides first, which then go in as they are.
     constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
+    const auto sides = static_cast<std::size_t>(frames);
     const Bus* first = buses_used_ > 0 ? &buses_[0] : &silence_;
     const Bus* second = buses_used_ > 1 ? &buses_[1] : &silence_;
-    const float first_left = static_cast<float>(first->pan_left) * kScale;
-    const float second_left = static_cast<float>(second->pan_left) * kScale;
-    const float first_right = static_cast<float>(kPanRange - first->pan_left) * kScale;
-    const float second_right = static_cast<float>(kPanRange - second->pan_left) * kScale;
-    for (int frame = 0; frame < frames; ++frame) {
-        const float a = first->mix[frame];
-        const float b = second->mix[frame];
-        left_[frame] = a * first_left + b * second_left;
-        right_[frame] = a * first_right + b * second_right;
-    }
-    for (int index = 2; index < buses_used_; ++index) {
-        const Bus& bus = buses_[index];
-        const float to_left = static_cast<float>(bus.pan_left) * kScale;
-        const float to_right = static_cast<float>(kPanRange - bus.pan_left) * kScale;
-        for (int frame = 0; frame < frames; ++frame) {
-            const float sample = bus.mix[frame];
-            left_[frame] += sample * to_left;
-            right_[frame] += sample * to_right;
-        }
-    }
-    const auto sides = static_cast<std::size_t>(frames);
+    Spread spread = {
+        .first = std::span(first->mix).first(sides),
+        .second = std::span(second->mix).first(sides),
+        .first_left = static_cast<float>(first->pan_left) * kScale,
+        .second_left = static_cast<float>(second->pan_left) * kScale,
+        .first_right = static_cast<float>(kPanRange - first->pan_left) * kScale,
+        .second_right = static_cast<float>(kPanRange - second->pan_left) * kScale,
+    };
     const std::span left = std::span(left_).first(sides);
     const std::span right = std::span(right_).first(sides);
+    if (buses_used_ > 2) {
+        for (std::size_t frame = 0; frame < sides; ++frame) {
+            const float a = spread.first[frame];
+            const float b = spread.second[frame];
+            left[frame] = a * spread.first_left + b * spread.second_left;
+            right[frame] = a * spread.first_right + b * spread.second_right;
+        }
+        for (int index = 2; index < buses_used_; ++index) {
+            const Bus& bus = buses_[index];
+            const float to_left = static_cast<float>(bus.pan_left) * kScale;
+            const float to_right = static_cast<float>(kPanRange - bus.pan_left) * kScale;
+            for (std::size_t frame = 0; frame < sides; ++frame) {
+                const float sample = bus.mix[frame];
+                left[frame] += sample * to_left;
+                right[frame] += sample * to_right;
+            }
+        }
+        spread = Spread::Sides(left, right);
+    }
     const std::span output = interleaved.first(2 * sides);
-    const float peak = dc_blocker_.Process(left, right, output);
+    const float peak = dc_blocker_.Process(spread, left, right, output);
     if (limiter_.Process(left, right, peak)) {
         ToOutputSamples(left, right, output);
     }

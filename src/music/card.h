@@ -112,8 +112,6 @@ private:
     void MixAll(bool into_buses, int frames);
 
     SampleMemory& memory_;
-    // The per-voice loop's vector path, where the processor has one.
-    const MixGroups mix_groups_ = VectorMixGroups();
     std::array<Voice, kVoices> voices_{};
     // The old sound of each voice, fading out after a new note started on it.
     std::array<Voice, kVoices> tails_{};

@@ -6,9 +6,10 @@
 // The position is a byte address in 32.32 fixed point, moving on by the step each frame. The
 // step is always below one byte a frame (period 113 at 48 kHz is 0.65), so the frames of a
 // group of eight read at most seven neighbouring bytes: where the processor has AVX2, a group
-// fetches its pairs of bytes with one load and one shuffle and works its eight frames at once.
-// Every frame goes through the same operations in the same order on either path, without fused
-// multiply-adds, so both give the same samples bit for bit; the web build has the plain one.
+// fetches its pairs of bytes with one load and one shuffle and works its eight frames at once
+// (vector_paths.h). Every frame goes through the same operations in the same order on either
+// path, without fused multiply-adds, so both give the same samples bit for bit; the web build has
+// the plain one.
 
 #include <array>
 #include <bit>
@@ -77,15 +78,5 @@ void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step
         gain = g;
     }
 }
-
-// Mixes the whole groups of eight among `frames` frames of a voice at a steady gain (`gain`,
-// the gain's integer part) whose frames all lie short of its block's last byte, as
-// MixRun<false, false> would, and moves `position` past them: the frames done, a multiple of
-// eight. The memory must hold SampleMemory::kPadBytes after the last byte.
-using MixGroups = int (*)(const std::int8_t* data, std::uint64_t& position, std::uint64_t step,
-                          float* mix, int frames, float gain);
-
-// The vector path the processor has, or none (nullptr): asked once, at start.
-MixGroups VectorMixGroups();
 
 }  // namespace music

@@ -12,6 +12,7 @@
 #include "music/card.h"
 #include "music/output_rate.h"
 #include "music/sample_memory.h"
+#include "music/vector_paths.h"
 #include "music/voice_mix.h"
 
 namespace {
