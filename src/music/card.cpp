@@ -24,7 +24,7 @@ constexpr int kMixShift = 7 + 10 + 7 - 14;
 // The Amiga's fastest period: its sound chip fetches no faster.
 constexpr std::uint16_t kFastestPeriod = 113;
 // The per-voice loop's vector path, where the processor has one.
-const MixGroups kMixGroups = VectorMixGroups();
+const MixSteady kMixSteady = VectorMixSteady();
 
 std::uint64_t Fixed(std::uint32_t address)
 {
@@ -181,12 +181,13 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
             } else {
-                const int grouped = kMixGroups == nullptr
-                                        ? 0
-                                        : kMixGroups(data, voice.position, voice.step, out, run,
-                                                     static_cast<float>(voice.gain >> 16));
-                MixRun<false, false>(data, voice.position, voice.step, out + grouped, run - grouped,
-                                     voice.gain, 0, next);
+                if (kMixSteady != nullptr) {
+                    kMixSteady(data, voice.position, voice.step, out, run,
+                               static_cast<float>(voice.gain >> 16));
+                } else {
+                    MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain, 0,
+                                         next);
+                }
             }
         }
         if (ramp) {

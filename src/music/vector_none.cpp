@@ -5,7 +5,7 @@
 
 namespace music {
 
-MixGroups VectorMixGroups()
+MixSteady VectorMixSteady()
 {
     return nullptr;
 }

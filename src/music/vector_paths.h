@@ -2,8 +2,8 @@
 
 // The card's vector paths, for x86-64 processors with AVX2: chosen at run time, as the build
 // itself assumes no more than SSE2. Elsewhere (the web build) there are none and the plain loops
-// do all the work. Each does the whole groups of eight frames of its loop, the plain loop the
-// frames after them, and each gives its plain loop's samples bit for bit.
+// do all the work. Each works eight frames at a time and gives its plain loop's samples bit for
+// bit.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +12,11 @@
 
 namespace music {
 
-// Mixes the whole groups of eight among `frames` frames of a voice at a steady gain (`gain`,
-// the gain's integer part) whose frames all lie short of its block's last byte, as
-// MixRun<false, false> would, and moves `position` past them: the frames done, a multiple of
-// eight. The memory must hold SampleMemory::kPadBytes after the last byte.
-using MixGroups = int (*)(const std::int8_t* data, std::uint64_t& position, std::uint64_t step,
-                          float* mix, int frames, float gain);
+// Mixes `frames` frames of a voice at a steady gain (`gain`, the gain's integer part) whose
+// frames all lie short of its block's last byte, as MixRun<false, false> would, and moves
+// `position` past them. The memory must hold SampleMemory::kPadBytes after the last byte.
+using MixSteady = void (*)(const std::int8_t* data, std::uint64_t& position, std::uint64_t step,
+                           float* mix, int frames, float gain);
 
 // Filters the whole groups of eight among the frames of `buses`, as
 // DcBlocker::ProcessFrameByFrame does, from the two sides' levels on; writes the filtered sides
@@ -28,7 +27,7 @@ using FilterGroups = std::size_t (*)(const Spread& buses, float* left, float* ri
                                      float& right_level, float& peak);
 
 // The vector paths the processor has, or none (nullptr): asked once, at start.
-MixGroups VectorMixGroups();
+MixSteady VectorMixSteady();
 FilterGroups VectorFilterGroups();
 
 }  // namespace music

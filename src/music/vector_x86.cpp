@@ -19,58 +19,82 @@ constexpr int kGroup = 8;
 // the card's fastest period (113) keeps it to.
 static_assert(7'093'790.0 / 2 / 113 / kOutputHz < 1.0);
 
-// A group's eight frames read from the eight bytes at the byte under its first frame: frame k's
-// two bytes are those `carries` (0 to 6) further on. Each frame's lane is shuffled to hold its
-// first byte in bits 16 to 23 and the next one in bits 24 to 31, so that shifts right with the
-// sign give both as numbers.
-__attribute__((target("avx2"))) int MixGroupsAvx2(const std::int8_t* data, std::uint64_t& position,
-                                                  std::uint64_t step, float* mix, int frames,
-                                                  float gain)
+// What a voice's eight frames from `p` on add to its bus. A group's frames read from the eight
+// bytes at the byte under its first frame: frame k's two bytes are those its fraction's carries
+// (0 to 6) further on, and its lane is shuffled to hold the first of them in bits 16 to 23 and
+// the next one in bits 24 to 31, so that shifts right with the sign give both as numbers.
+struct VoiceGroups {
+    // For k = 0 to 7: k steps' low word, which the fraction moves by, and where each frame's
+    // bytes are shuffled from when its fraction does not carry.
+    __m256i steps_low;
+    __m256i orders;
+    __m256 gains;
+};
+
+__attribute__((target("avx2"))) __m256 GroupOfEight(const std::int8_t* data, std::uint64_t p,
+                                                    const VoiceGroups& voice)
 {
-    // k steps for k = 0 to 7: the low word, which the fraction moves by, and the whole bytes.
+    // The unsigned comparison that finds a carry, as a signed one with the top bits flipped.
+    const __m256i top_bit = _mm256_set1_epi32(INT32_MIN);
+    // A carry moves a frame's two bytes one on: bytes 2 and 3 of its lane each name one more.
+    const __m256i one_on = _mm256_set1_epi32(0x0101'0000);
+    const __m256 per_fraction = _mm256_set1_ps(1.0f / static_cast<float>(1 << 24));
+    const auto first = static_cast<std::int32_t>(static_cast<std::uint32_t>(p));
+    const __m256i start = _mm256_set1_epi32(first ^ INT32_MIN);
+    // The fractions, with their top bits flipped; a fraction that wrapped past the start's
+    // carried into the byte address.
+    const __m256i flipped = _mm256_add_epi32(start, voice.steps_low);
+    const __m256i carried = _mm256_cmpgt_epi32(start, flipped);
+    const __m256i order = _mm256_add_epi32(voice.orders, _mm256_and_si256(carried, one_on));
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + (p >> 32)));
+    const __m256i pairs = _mm256_shuffle_epi8(_mm256_broadcastq_epi64(bytes), order);
+    const __m256 s0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 8), 24));
+    const __m256 s1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 24));
+    const __m256i fractions = _mm256_xor_si256(flipped, top_bit);
+    const __m256 between =
+        _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 8)), per_fraction);
+    const __m256 sample = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_sub_ps(s1, s0), between));
+    return _mm256_mul_ps(sample, voice.gains);
+}
+
+__attribute__((target("avx2"))) void MixSteadyAvx2(const std::int8_t* data, std::uint64_t& position,
+                                                   std::uint64_t step, float* mix, int frames,
+                                                   float gain)
+{
     std::array<std::int32_t, kGroup> steps_low{};
-    std::array<std::int32_t, kGroup> steps_high{};
+    std::array<std::int32_t, kGroup> orders{};
     for (int k = 0; k < kGroup; ++k) {
         const std::uint64_t steps = step * static_cast<std::uint64_t>(k);
         steps_low[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(steps));
-        steps_high[k] = static_cast<std::int32_t>(steps >> 32);
+        // Bytes 0 and 1 of the lane stay zero; byte 2 takes the frame's byte, byte 3 the next.
+        const auto whole_bytes = static_cast<std::int32_t>(steps >> 32);
+        orders[k] = whole_bytes * 0x0101'0000 + 0x0100'8080;
     }
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps_low.data()));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps_high.data()));
-    // The unsigned comparison that finds a carry, as a signed one with the top bits flipped.
-    const __m256i top_bit = _mm256_set1_epi32(INT32_MIN);
-    // Bytes 0 and 1 of each lane stay zero; byte 2 takes the frame's byte, byte 3 the next.
-    const __m256i pair_bytes = _mm256_set1_epi32(0x0100'8080);
-    const __m256 per_fraction = _mm256_set1_ps(1.0f / static_cast<float>(1 << 24));
-    const __m256 gains = _mm256_set1_ps(gain);
+    const VoiceGroups voice = {
+        .steps_low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps_low.data())),
+        .orders = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(orders.data())),
+        .gains = _mm256_set1_ps(gain),
+    };
     const std::uint64_t group_step = step * kGroup;
     std::uint64_t p = position;
     const int groups = frames / kGroup * kGroup;
     for (int frame = 0; frame < groups; frame += kGroup) {
-        const auto first = static_cast<std::int32_t>(static_cast<std::uint32_t>(p));
-        const __m256i start = _mm256_set1_epi32(first ^ INT32_MIN);
-        // The fractions, with their top bits flipped; a fraction that wrapped past the start's
-        // carried into the byte address.
-        const __m256i flipped = _mm256_add_epi32(start, low);
-        const __m256i carried = _mm256_cmpgt_epi32(start, flipped);
-        const __m256i carries = _mm256_sub_epi32(high, carried);
-        const __m256i fractions = _mm256_xor_si256(flipped, top_bit);
-        const __m256i at = _mm256_slli_epi32(carries, 16);
-        const __m256i order =
-            _mm256_add_epi32(_mm256_add_epi32(at, _mm256_slli_epi32(at, 8)), pair_bytes);
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + (p >> 32)));
-        const __m256i pairs = _mm256_shuffle_epi8(_mm256_broadcastq_epi64(bytes), order);
-        const __m256 s0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 8), 24));
-        const __m256 s1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 24));
-        const __m256 between =
-            _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 8)), per_fraction);
-        const __m256 sample = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_sub_ps(s1, s0), between));
         float* out = mix + frame;
-        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(sample, gains)));
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), GroupOfEight(data, p, voice)));
         p += group_step;
     }
+    // The frames after the last whole group: a group whose later lanes neither read nor write.
+    const int rest = frames - groups;
+    if (rest > 0) {
+        const __m256i lanes =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        float* out = mix + groups;
+        _mm256_maskstore_ps(
+            out, lanes,
+            _mm256_add_ps(_mm256_maskload_ps(out, lanes), GroupOfEight(data, p, voice)));
+        p += step * static_cast<std::uint64_t>(rest);
+    }
     position = p;
-    return groups;
 }
 
 // The DC blocker's group of eight frames of both sides at once: the left side's four frames in
@@ -150,10 +174,10 @@ __attribute__((target("avx2"))) std::size_t FilterGroupsAvx2(const Spread& buses
 
 }  // namespace
 
-MixGroups VectorMixGroups()
+MixSteady VectorMixSteady()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? MixGroupsAvx2 : nullptr;
+    return __builtin_cpu_supports("avx2") ? MixSteadyAvx2 : nullptr;
 }
 
 FilterGroups VectorFilterGroups()

@@ -23,16 +23,16 @@ std::uint64_t StepOfPeriod(double period)
         std::llround(music::kAmigaClockHz / period / music::kOutputHz * 4294967296.0));
 }
 
-TEST(VoiceMix, GroupsOfEightGiveWhatThePlainLoopGives)
+TEST(VoiceMix, TheVectorPathGivesWhatThePlainLoopGives)
 {
-    const music::MixGroups groups = music::VectorMixGroups();
-    if (groups == nullptr) {
+    const music::MixSteady vector_path = music::VectorMixSteady();
+    if (vector_path == nullptr) {
         GTEST_SKIP() << "this processor has no vector path";
     }
     constexpr std::uint32_t kSampleBytes = 4096;
     std::mt19937 random(11);
     std::uniform_int_distribution<int> byte(-128, 127);
-    // The last bytes of the block are the memory's own, with its padding after them.
+    // The memory's own size, with its padding after it.
     std::vector<std::int8_t> data(kSampleBytes + music::SampleMemory::kPadBytes, 0);
     for (std::uint32_t at = 0; at < kSampleBytes; ++at) {
         data[at] = static_cast<std::int8_t>(byte(random));
@@ -54,31 +54,35 @@ TEST(VoiceMix, GroupsOfEightGiveWhatThePlainLoopGives)
         {3424, 0, "far below the table"},
         {1e9, 0x7FFF'FFFF, "barely moving"},
     };
-    const int lengths[] = {8, 9, 15, 16, 63, 200, music::kMaxRunFrames};
+    const int lengths[] = {1, 7, 8, 9, 15, 16, 63, 200, music::kMaxRunFrames};
     std::uniform_int_distribution<std::uint32_t> start_byte(90, 110);
     for (const Case& test : cases) {
         for (const int frames : lengths) {
-            SCOPED_TRACE(testing::Message() << test.what << ", " << frames << " frames");
-            const std::uint64_t step = StepOfPeriod(test.period);
-            const std::uint64_t start = (std::uint64_t{start_byte(random)} << 32) | test.fraction;
-            // The run ends short of the block's last byte, as the card gives it.
-            ASSERT_LT((start + step * static_cast<std::uint64_t>(frames)) >> 32, kSampleBytes - 1);
-            const float gain = static_cast<float>(random() % 1025);
-            std::vector<float> plain(static_cast<std::size_t>(frames), 0.5f);
-            std::vector<float> vector = plain;
-            std::uint64_t plain_position = start;
-            std::int32_t plain_gain = static_cast<std::int32_t>(gain) << 16;
-            music::MixRun<false, false>(data.data(), plain_position, step, plain.data(), frames,
-                                        plain_gain, 0, 0);
-            std::uint64_t vector_position = start;
-            const int grouped =
-                groups(data.data(), vector_position, step, vector.data(), frames, gain);
-            EXPECT_EQ(grouped, frames / 8 * 8);
-            std::int32_t rest_gain = static_cast<std::int32_t>(gain) << 16;
-            music::MixRun<false, false>(data.data(), vector_position, step, vector.data() + grouped,
-                                        frames - grouped, rest_gain, 0, 0);
-            EXPECT_EQ(vector_position, plain_position);
-            EXPECT_EQ(std::memcmp(vector.data(), plain.data(), plain.size() * sizeof(float)), 0);
+            for (const bool at_end : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << test.what << ", " << frames << " frames"
+                             << (at_end ? " up to the memory's last bytes" : ""));
+                const std::uint64_t step = StepOfPeriod(test.period);
+                const std::uint64_t run_step = step * static_cast<std::uint64_t>(frames - 1);
+                // The run's last frame short of the block's last byte, as the card gives it.
+                const std::uint64_t start =
+                    at_end ? (std::uint64_t{kSampleBytes - 2} << 32 | test.fraction) - run_step
+                           : std::uint64_t{start_byte(random)} << 32 | test.fraction;
+                ASSERT_LT((start + run_step) >> 32, kSampleBytes - 1);
+                const float gain = static_cast<float>(random() % 1025);
+                // One frame more than the run, which neither may touch.
+                std::vector<float> plain(static_cast<std::size_t>(frames) + 1, 0.5f);
+                std::vector<float> vector = plain;
+                std::uint64_t plain_position = start;
+                std::int32_t plain_gain = static_cast<std::int32_t>(gain) << 16;
+                music::MixRun<false, false>(data.data(), plain_position, step, plain.data(), frames,
+                                            plain_gain, 0, 0);
+                std::uint64_t vector_position = start;
+                vector_path(data.data(), vector_position, step, vector.data(), frames, gain);
+                EXPECT_EQ(vector_position, plain_position);
+                EXPECT_EQ(std::memcmp(vector.data(), plain.data(), plain.size() * sizeof(float)),
+                          0);
+            }
         }
     }
 }
