@@ -1,10 +1,8 @@
 #include "music/card.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "music/output_rate.h"
 #include "music/output_samples.h"
@@ -180,14 +178,12 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
             } else if (edge) {
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
+            } else if (kMixSteady != nullptr) {
+                kMixSteady(data, voice.position, voice.step, out, run,
+                           static_cast<float>(voice.gain >> 16));
             } else {
-                if (kMixSteady != nullptr) {
-                    kMixSteady(data, voice.position, voice.step, out, run,
-                               static_cast<float>(voice.gain >> 16));
-                } else {
-                    MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain, 0,
-                                         next);
-                }
+                MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain, 0,
+                                     next);
             }
         }
         if (ramp) {
