@@ -29,14 +29,16 @@ std::uint64_t Fixed(std::uint32_t address)
     return std::uint64_t{address} << 32;
 }
 
-// Frames until `position`, moving by `step`, reaches `target` (which lies ahead of it).
-int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step)
+// Frames until `position`, moving by `step`, reaches `target` (which lies ahead of it), at most
+// `most` (1 or more). Most runs end where the mixer's buffer does, before the block's end comes:
+// they are found without a division. (A step is below one byte, so no product overflows.)
+int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step, int most)
 {
-    if (step == 0) {
-        return INT_MAX;
+    if (position + step * static_cast<std::uint64_t>(most - 1) < target) {
+        return most;
     }
     const std::uint64_t frames = (target - position + step - 1) / step;
-    return frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
+    return static_cast<int>(std::min<std::uint64_t>(frames, static_cast<std::uint64_t>(most)));
 }
 
 }  // namespace
@@ -160,7 +162,7 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
             run = std::min(run, voice.ramp_frames);
         }
         const bool edge = voice.position >= end - kOne;
-        run = std::min(run, FramesUntil(voice.position, edge ? end : end - kOne, voice.step));
+        run = FramesUntil(voice.position, edge ? end : end - kOne, voice.step, run);
         if (mix == nullptr || (!ramp && voice.gain == 0)) {
             voice.position += voice.step * static_cast<std::uint64_t>(run);
             if (ramp) {
