@@ -1,13 +1,13 @@
 #include "music/card.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "music/output_rate.h"
 #include "music/output_samples.h"
+#include "music/vector_paths.h"
+#include "music/voice_mix.h"
 #include "music/volume.h"
 
 namespace music {
@@ -21,79 +21,24 @@ constexpr std::int32_t kGainPerVolume = 16;
 constexpr int kMixShift = 7 + 10 + 7 - 14;
 // The Amiga's fastest period: its sound chip fetches no faster.
 constexpr std::uint16_t kFastestPeriod = 113;
+// The per-voice loop's vector path, where the processor has one.
+const MixSteady kMixSteady = VectorMixSteady();
 
 std::uint64_t Fixed(std::uint32_t address)
 {
     return std::uint64_t{address} << 32;
 }
 
-// Frames until `position`, moving by `step`, reaches `target` (which lies ahead of it).
-int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step)
+// Frames until `position`, moving by `step`, reaches `target` (which lies ahead of it), at most
+// `most` (1 or more). Most runs end where the mixer's buffer does, before the block's end comes:
+// they are found without a division. (A step is below one byte, so no product overflows.)
+int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step, int most)
 {
-    if (step == 0) {
-        return INT_MAX;
+    if (position + step * static_cast<std::uint64_t>(most - 1) < target) {
+        return most;
     }
     const std::uint64_t frames = (target - position + step - 1) / step;
-    return frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
-}
-
-// Mixes `frames` frames of one voice into `mix`, at most Card::kMaxMixFrames: linear
-// interpolation between the byte under the position and the next one, which is `next_byte` on
-// the block's last byte (kEdge) and the memory's next byte before it.
-//
-// The bytes under the frames are fetched first, a frame at a time (on the last byte there is
-// only the one pair), and the arithmetic runs after them in a loop without indirect loads,
-// which the compiler works on several frames at once. The fraction between the two bytes is the
-// position's low word, which moves on by the step's low word whatever the carries into the byte
-// address.
-template <bool kRamp, bool kEdge>
-void MixRun(const std::int8_t* data, std::uint64_t& position, std::uint64_t step, float* mix,
-            int frames, std::int32_t& gain, std::int32_t gain_step, int next_byte)
-{
-    // Each frame's two bytes as one little-endian word, read in one load: the byte under the
-    // position in the low eight bits, the next one (with its sign) above them.
-    static_assert(std::endian::native == std::endian::little);
-    std::array<std::int32_t, Card::kMaxMixFrames> pairs;
-    std::uint64_t p = position;
-    // A run on the block's last byte stays on it to its end: one pair serves every frame, and
-    // a short run (a loop's end comes round often) costs no fetching.
-    const auto edge_pair =
-        kEdge ? static_cast<std::int16_t>(next_byte * 256 +
-                                          static_cast<std::uint8_t>(data[position >> 32]))
-              : std::int16_t{0};
-    if constexpr (kEdge) {
-        p += step * static_cast<std::uint64_t>(frames);
-    } else {
-#pragma GCC unroll 4
-        for (int frame = 0; frame < frames; ++frame) {
-            std::int16_t pair = 0;
-            std::memcpy(&pair, data + (p >> 32), sizeof pair);
-            pairs[frame] = pair;
-            p += step;
-        }
-    }
-    constexpr float kPerFraction = 1.0f / static_cast<float>(1 << 24);
-    auto fraction = static_cast<std::uint32_t>(position);
-    const auto fraction_step = static_cast<std::uint32_t>(step);
-    std::int32_t g = gain;
-    const auto steady_gain = static_cast<float>(gain >> 16);
-    for (int frame = 0; frame < frames; ++frame) {
-        const std::int32_t pair = kEdge ? edge_pair : pairs[frame];
-        const auto s0 = static_cast<float>(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(pair) << 24) >> 24);
-        const auto s1 = static_cast<float>(pair >> 8);
-        const float between = static_cast<float>(fraction >> 8) * kPerFraction;
-        const float sample = s0 + (s1 - s0) * between;
-        mix[frame] += sample * (kRamp ? static_cast<float>(g >> 16) : steady_gain);
-        fraction += fraction_step;
-        if (kRamp) {
-            g += gain_step;
-        }
-    }
-    position = p;
-    if (kRamp) {
-        gain = g;
-    }
+    return static_cast<int>(std::min<std::uint64_t>(frames, static_cast<std::uint64_t>(most)));
 }
 
 }  // namespace
@@ -217,7 +162,7 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
             run = std::min(run, voice.ramp_frames);
         }
         const bool edge = voice.position >= end - kOne;
-        run = std::min(run, FramesUntil(voice.position, edge ? end : end - kOne, voice.step));
+        run = FramesUntil(voice.position, edge ? end : end - kOne, voice.step, run);
         if (mix == nullptr || (!ramp && voice.gain == 0)) {
             voice.position += voice.step * static_cast<std::uint64_t>(run);
             if (ramp) {
@@ -235,6 +180,9 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
             } else if (edge) {
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
+            } else if (kMixSteady != nullptr) {
+                kMixSteady(data, voice.position, voice.step, out, run,
+                           static_cast<float>(voice.gain >> 16));
             } else {
                 MixRun<false, false>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                      next);
@@ -300,36 +248,43 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
     MixAll(true, frames);
-    // The placement's two buses spread over the sides in one pass, any further ones (other
-    // pans) after.
+    // The placement's two buses are spread over the sides by the DC blocker, group by group;
+    // any further ones (other pans) are added to the sides first, which then go in as they are.
     constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
+    const auto sides = static_cast<std::size_t>(frames);
     const Bus* first = buses_used_ > 0 ? &buses_[0] : &silence_;
     const Bus* second = buses_used_ > 1 ? &buses_[1] : &silence_;
-    const float first_left = static_cast<float>(first->pan_left) * kScale;
-    const float second_left = static_cast<float>(second->pan_left) * kScale;
-    const float first_right = static_cast<float>(kPanRange - first->pan_left) * kScale;
-    const float second_right = static_cast<float>(kPanRange - second->pan_left) * kScale;
-    for (int frame = 0; frame < frames; ++frame) {
-        const float a = first->mix[frame];
-        const float b = second->mix[frame];
-        left_[frame] = a * first_left + b * second_left;
-        right_[frame] = a * first_right + b * second_right;
-    }
-    for (int index = 2; index < buses_used_; ++index) {
-        const Bus& bus = buses_[index];
-        const float to_left = static_cast<float>(bus.pan_left) * kScale;
-        const float to_right = static_cast<float>(kPanRange - bus.pan_left) * kScale;
-        for (int frame = 0; frame < frames; ++frame) {
-            const float sample = bus.mix[frame];
-            left_[frame] += sample * to_left;
-            right_[frame] += sample * to_right;
-        }
-    }
-    const auto sides = static_cast<std::size_t>(frames);
+    Spread spread = {
+        .first = std::span(first->mix).first(sides),
+        .second = std::span(second->mix).first(sides),
+        .first_left = static_cast<float>(first->pan_left) * kScale,
+        .second_left = static_cast<float>(second->pan_left) * kScale,
+        .first_right = static_cast<float>(kPanRange - first->pan_left) * kScale,
+        .second_right = static_cast<float>(kPanRange - second->pan_left) * kScale,
+    };
     const std::span left = std::span(left_).first(sides);
     const std::span right = std::span(right_).first(sides);
+    if (buses_used_ > 2) {
+        for (std::size_t frame = 0; frame < sides; ++frame) {
+            const float a = spread.first[frame];
+            const float b = spread.second[frame];
+            left[frame] = a * spread.first_left + b * spread.second_left;
+            right[frame] = a * spread.first_right + b * spread.second_right;
+        }
+        for (int index = 2; index < buses_used_; ++index) {
+            const Bus& bus = buses_[index];
+            const float to_left = static_cast<float>(bus.pan_left) * kScale;
+            const float to_right = static_cast<float>(kPanRange - bus.pan_left) * kScale;
+            for (std::size_t frame = 0; frame < sides; ++frame) {
+                const float sample = bus.mix[frame];
+                left[frame] += sample * to_left;
+                right[frame] += sample * to_right;
+            }
+        }
+        spread = Spread::Sides(left, right);
+    }
     const std::span output = interleaved.first(2 * sides);
-    const float peak = dc_blocker_.Process(left, right, output);
+    const float peak = dc_blocker_.Process(spread, left, right, output);
     if (limiter_.Process(left, right, peak)) {
         ToOutputSamples(left, right, output);
     }

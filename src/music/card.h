@@ -28,6 +28,7 @@
 #include "music/dc_blocker.h"
 #include "music/limiter.h"
 #include "music/sample_memory.h"
+#include "music/voice_mix.h"
 
 namespace music {
 
@@ -39,7 +40,7 @@ inline constexpr double kAmigaClockHz = 7'093'790.0 / 2;
 class Card {
 public:
     static constexpr int kRampFrames = 48;
-    static constexpr int kMaxMixFrames = 1024;
+    static constexpr int kMaxMixFrames = kMaxRunFrames;
     static constexpr int kPanRange = 128;  // the left side's share of a voice
 
     explicit Card(SampleMemory& memory);

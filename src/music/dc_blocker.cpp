@@ -4,29 +4,31 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "music/output_rate.h"
 #include "music/output_samples.h"
+#include "music/vector_paths.h"
 
 namespace music {
 namespace {
 
-// The pole, which puts the -3 dB point at kCutoffHz, its powers over a group of eight frames,
-// and the low-pass's gain.
-constexpr auto kPole =
-    static_cast<float>(1.0 - 2.0 * std::numbers::pi * DcBlocker::kCutoffHz / kOutputHz);
-constexpr float kPole2 = kPole * kPole;
-constexpr float kPole4 = kPole2 * kPole2;
-constexpr std::array<float, 4> kPoles = {kPole, kPole2, kPole2* kPole, kPole4};
-constexpr std::array<float, 4> kLaterPoles = {kPole4 * kPole, kPole4* kPole2, kPole4* kPole2* kPole,
-                                              kPole4* kPole4};
-constexpr float kGain = 1.0f - kPole;
+constexpr float kPole = DcBlocker::kPole;
+constexpr float kPole2 = DcBlocker::kPoles[1];
+constexpr float kGain = DcBlocker::kGain;
 constexpr std::size_t kGroup = 8;
+
+// The vector path, where the processor has one.
+const FilterGroups kVectorGroups = VectorFilterGroups();
+
+// The sides of `buses` into `left` and `right`, a frame at a time.
+void Spreads(const Spread& buses, std::size_t from, std::span<float> left, std::span<float> right)
+{
+    for (std::size_t frame = from; frame < left.size(); ++frame) {
+        const float a = buses.first[frame];
+        const float b = buses.second[frame];
+        left[frame] = a * buses.first_left + b * buses.second_left;
+        right[frame] = a * buses.first_right + b * buses.second_right;
+    }
+}
 
 // The weighted sums of four frames up to each, a lane at a time in the order of the vector
 // path's operations: s[k] = x[k] + pole * x[k-1], then p[k] = s[k] + pole^2 * s[k-2] (zero
@@ -54,11 +56,12 @@ float GroupOfEight(float* side, float level, float& peak)
     const float carried = kGain * first[3];
     float last = level;
     for (int k = 0; k < 4; ++k) {
-        side[k] -= kPoles[k] * level + kGain * first[k];
+        side[k] -= DcBlocker::kPoles[k] * level + kGain * first[k];
         peak = std::max(peak, std::fabs(side[k]));
     }
     for (int k = 0; k < 4; ++k) {
-        last = kLaterPoles[k] * level + kGain * second[k] + kPoles[k] * carried;
+        last =
+            DcBlocker::kLaterPoles[k] * level + kGain * second[k] + DcBlocker::kPoles[k] * carried;
         side[4 + k] -= last;
         peak = std::max(peak, std::fabs(side[4 + k]));
     }
@@ -76,56 +79,6 @@ float Remaining(std::span<float> side, float level, float& peak)
     return level;
 }
 
-#if defined(__SSE2__)
-// A group of eight frames of one side, its first four and its last four.
-struct VectorFrames {
-    __m128 first;
-    __m128 second;
-};
-
-__m128 VectorSums(__m128 x)
-{
-    const __m128 sums = _mm_add_ps(
-        x,
-        _mm_mul_ps(_mm_set1_ps(kPole), _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(x), 4))));
-    return _mm_add_ps(sums, _mm_mul_ps(_mm_set1_ps(kPole2), _mm_castsi128_ps(_mm_slli_si128(
-                                                                _mm_castps_si128(sums), 8))));
-}
-
-// The group of eight in two registers, stored and kept in `out` for the 16-bit samples; `peak`
-// gathers the magnitudes.
-__m128 VectorGroup(float* side, __m128 level, __m128& peak, VectorFrames& out)
-{
-    const __m128 poles = _mm_loadu_ps(kPoles.data());
-    const __m128 later_poles = _mm_loadu_ps(kLaterPoles.data());
-    const __m128 gain = _mm_set1_ps(kGain);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFF'FFFF));
-    const __m128 x = _mm_loadu_ps(side);
-    const __m128 y = _mm_loadu_ps(side + 4);
-    const __m128 first = _mm_mul_ps(gain, VectorSums(x));
-    const __m128 second = _mm_mul_ps(gain, VectorSums(y));
-    const __m128 carried = _mm_shuffle_ps(first, first, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 first_levels = _mm_add_ps(_mm_mul_ps(poles, level), first);
-    const __m128 second_levels =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(later_poles, level), second), _mm_mul_ps(poles, carried));
-    const __m128 first_out = _mm_sub_ps(x, first_levels);
-    const __m128 second_out = _mm_sub_ps(y, second_levels);
-    _mm_storeu_ps(side, first_out);
-    _mm_storeu_ps(side + 4, second_out);
-    out = {first_out, second_out};
-    peak = _mm_max_ps(
-        peak, _mm_max_ps(_mm_and_ps(first_out, magnitude), _mm_and_ps(second_out, magnitude)));
-    return _mm_shuffle_ps(second_levels, second_levels, _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-float HorizontalMax(__m128 value)
-{
-    value = _mm_max_ps(value, _mm_shuffle_ps(value, value, _MM_SHUFFLE(1, 0, 3, 2)));
-    value = _mm_max_ps(value, _mm_shuffle_ps(value, value, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtss_f32(value);
-}
-#endif
-
 // A level this small after silence is none: flushed to zero before it decays into the
 // denormal floats, which the processor works on many times slower.
 float Settled(float level)
@@ -142,9 +95,10 @@ void DcBlocker::Reset()
     right_level_ = 0;
 }
 
-float DcBlocker::ProcessFrameByFrame(std::span<float> left, std::span<float> right,
-                                     std::span<std::int16_t> interleaved)
+float DcBlocker::ProcessFrameByFrame(const Spread& buses, std::span<float> left,
+                                     std::span<float> right, std::span<std::int16_t> interleaved)
 {
+    Spreads(buses, 0, left, right);
     float peak = 0;
     const std::size_t groups = left.size() / kGroup * kGroup;
     for (std::size_t frame = 0; frame < groups; frame += kGroup) {
@@ -157,34 +111,21 @@ float DcBlocker::ProcessFrameByFrame(std::span<float> left, std::span<float> rig
     return peak;
 }
 
-float DcBlocker::Process(std::span<float> left, std::span<float> right,
+float DcBlocker::Process(const Spread& buses, std::span<float> left, std::span<float> right,
                          std::span<std::int16_t> interleaved)
 {
-#if defined(__SSE2__)
-    // The two sides' groups interleaved, so that each waits on its own previous group only; each
-    // group goes out as 16-bit samples while it is in the registers.
-    __m128 left_level = _mm_set1_ps(left_level_);
-    __m128 right_level = _mm_set1_ps(right_level_);
-    __m128 left_peaks = _mm_setzero_ps();
-    __m128 right_peaks = _mm_setzero_ps();
-    const std::size_t groups = left.size() / kGroup * kGroup;
-    VectorFrames left_out{};
-    VectorFrames right_out{};
-    for (std::size_t frame = 0; frame < groups; frame += kGroup) {
-        left_level = VectorGroup(&left[frame], left_level, left_peaks, left_out);
-        right_level = VectorGroup(&right[frame], right_level, right_peaks, right_out);
-        ToOutputSamples(&interleaved[2 * frame], left_out.first, right_out.first);
-        ToOutputSamples(&interleaved[2 * frame + kGroup], left_out.second, right_out.second);
+    if (kVectorGroups == nullptr) {
+        return ProcessFrameByFrame(buses, left, right, interleaved);
     }
-    float peak = HorizontalMax(_mm_max_ps(left_peaks, right_peaks));
-    left_level_ = Settled(Remaining(left.subspan(groups), _mm_cvtss_f32(left_level), peak));
-    right_level_ = Settled(Remaining(right.subspan(groups), _mm_cvtss_f32(right_level), peak));
+    float peak = 0;
+    const std::size_t groups = kVectorGroups(buses, left.data(), right.data(), interleaved.data(),
+                                             left_level_, right_level_, peak);
+    Spreads(buses, groups, left, right);
+    left_level_ = Settled(Remaining(left.subspan(groups), left_level_, peak));
+    right_level_ = Settled(Remaining(right.subspan(groups), right_level_, peak));
     ToOutputSamplesFrameByFrame(left.subspan(groups), right.subspan(groups),
                                 interleaved.subspan(2 * groups));
     return peak;
-#else
-    return ProcessFrameByFrame(left, right, interleaved);
-#endif
 }
 
 }  // namespace music

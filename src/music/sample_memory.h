@@ -14,8 +14,9 @@ namespace music {
 class SampleMemory {
 public:
     static constexpr std::uint32_t kBytes = 1u << 20;
-    // Zero bytes behind the last one, so that the mixer may read one sample ahead anywhere.
-    static constexpr std::uint32_t kPadBytes = 2;
+    // Zero bytes behind the last one, so that the mixer may read one sample ahead anywhere, and
+    // a group of eight frames' eight bytes from any byte but the last.
+    static constexpr std::uint32_t kPadBytes = 8;
 
     SampleMemory();
 

@@ -1,5 +1,6 @@
 // The card's voices, driven through their registers: a period faster than the Amiga's 113
-// sounds at 113, and a byte the processor rewrites is heard from the next frames mixed.
+// sounds at 113, a byte the processor rewrites is heard from the next frames mixed, and a voice
+// at a pan of its own beside the placement's two sounds as it does alone.
 
 #include "music/card.h"
 
@@ -64,6 +65,42 @@ TEST(Card, ARewrittenByteIsHeardAtOnce)
     // The ramp, upside down (-1 - byte), from the first frame after the write.
     const std::size_t after = inverted.size() / 2;
     EXPECT_LT(inverted[after] * kept[after], 0);
+}
+
+// 2,048 frames of a looped ramp at `pan` on the last voice, after silent voices (volume 0) that
+// play it at `silent_pans`.
+std::vector<std::int16_t> PlayAtPans(const std::vector<int>& silent_pans, int pan)
+{
+    music::SampleMemory memory;
+    std::vector<std::uint8_t> ramp(256);
+    for (std::size_t index = 0; index < ramp.size(); ++index) {
+        ramp[index] = static_cast<std::uint8_t>(index * 3);
+    }
+    const auto address = memory.Upload(ramp);
+    EXPECT_TRUE(address.has_value());
+    music::Card card(memory);
+    const int voices = static_cast<int>(silent_pans.size()) + 1;
+    for (int voice = 0; voice < voices; ++voice) {
+        const bool silent = voice < voices - 1;
+        card.SetVolume(voice, silent ? 0 : 64);
+        card.SetPan(voice, silent ? silent_pans[voice] : pan);
+        card.SetPeriod(voice, 300);
+        card.Trigger(voice, *address, 256);
+        card.SetLoop(voice, *address, 256);
+    }
+    std::vector<std::int16_t> sound(2 * 2 * music::Card::kMaxMixFrames);
+    card.Mix(std::span(sound).first(sound.size() / 2));
+    card.Mix(std::span(sound).subspan(sound.size() / 2));
+    return sound;
+}
+
+TEST(Card, AVoiceAtAPanOfItsOwnSoundsAsItDoesAlone)
+{
+    const auto alone = PlayAtPans({}, 100);
+    ASSERT_NE(alone, std::vector<std::int16_t>(alone.size()));
+    EXPECT_EQ(PlayAtPans({32}, 100), alone) << "beside one other pan";
+    EXPECT_EQ(PlayAtPans({32, 96}, 100), alone) << "beside the placement's two";
+    EXPECT_EQ(PlayAtPans({0, 128, 64}, 100), alone) << "beside three others";
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ void InRuns(music::DcBlocker& blocker, std::vector<float>& left, std::vector<flo
     std::vector<std::int16_t> interleaved(2 * kRun);
     for (std::size_t start = 0; start < left.size(); start += kRun) {
         const std::size_t frames = std::min(kRun, left.size() - start);
-        blocker.Process(std::span(left).subspan(start, frames),
-                        std::span(right).subspan(start, frames),
+        const std::span left_run = std::span(left).subspan(start, frames);
+        const std::span right_run = std::span(right).subspan(start, frames);
+        blocker.Process(music::Spread::Sides(left_run, right_run), left_run, right_run,
                         std::span(interleaved).first(2 * frames));
     }
 }
@@ -98,36 +99,45 @@ TEST(DcBlocker, PassesWhatIsHeardAndTakesOutWhatStandsStill)
 TEST(DcBlocker, GroupsOfEightGiveWhatFramesOneByOneGiveAndTheLoudestSample)
 {
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> side(-40'000.0f, 40'000.0f);
+    std::uniform_real_distribution<float> bus(-400'000.0f, 400'000.0f);
     music::DcBlocker grouped;
     music::DcBlocker one_by_one;
-    // Runs of every length up to 19 one after another, each carrying the state of the last.
+    // Runs of every length up to 19 one after another, each carrying the state of the last:
+    // two buses spread as the card's placement spreads them, then sides made already.
     for (std::size_t frames = 0; frames <= 19; ++frames) {
-        SCOPED_TRACE(frames);
-        std::vector<float> left(frames);
-        std::vector<float> right(frames);
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            left[frame] = side(random) + 5'000;
-            right[frame] = side(random) - 5'000;
+        for (const bool made : {false, true}) {
+            SCOPED_TRACE(testing::Message() << frames << (made ? " frames of sides" : " frames"));
+            std::vector<float> first(frames);
+            std::vector<float> second(frames);
+            for (std::size_t frame = 0; frame < frames; ++frame) {
+                first[frame] = bus(random) + 50'000;
+                second[frame] = bus(random) - 50'000;
+            }
+            const music::Spread spread =
+                made ? music::Spread::Sides(first, second)
+                     : music::Spread{first, second, 0.09375f, 0.03125f, 0.03125f, 0.09375f};
+            std::vector<float> left(frames);
+            std::vector<float> right(frames);
+            std::vector<float> left_too(frames);
+            std::vector<float> right_too(frames);
+            // Filled with what neither writes, so that a sample left unwritten shows.
+            std::vector<std::int16_t> interleaved(2 * frames, 12'345);
+            std::vector<std::int16_t> interleaved_too(2 * frames, -12'345);
+            const float peak = grouped.Process(spread, left, right, interleaved);
+            EXPECT_EQ(peak,
+                      one_by_one.ProcessFrameByFrame(spread, left_too, right_too, interleaved_too));
+            EXPECT_EQ(left, left_too);
+            EXPECT_EQ(right, right_too);
+            EXPECT_EQ(interleaved, interleaved_too);
+            std::vector<std::int16_t> converted(2 * frames);
+            music::ToOutputSamplesFrameByFrame(left, right, converted);
+            EXPECT_EQ(interleaved, converted) << "the filtered sides as 16-bit samples";
+            float loudest = 0;
+            for (std::size_t frame = 0; frame < frames; ++frame) {
+                loudest = std::max({loudest, std::fabs(left[frame]), std::fabs(right[frame])});
+            }
+            EXPECT_EQ(peak, loudest);
         }
-        std::vector<float> left_too = left;
-        std::vector<float> right_too = right;
-        // Filled with what neither writes, so that a sample left unwritten shows.
-        std::vector<std::int16_t> interleaved(2 * frames, 12'345);
-        std::vector<std::int16_t> interleaved_too(2 * frames, -12'345);
-        const float peak = grouped.Process(left, right, interleaved);
-        EXPECT_EQ(peak, one_by_one.ProcessFrameByFrame(left_too, right_too, interleaved_too));
-        EXPECT_EQ(left, left_too);
-        EXPECT_EQ(right, right_too);
-        EXPECT_EQ(interleaved, interleaved_too);
-        std::vector<std::int16_t> converted(2 * frames);
-        music::ToOutputSamplesFrameByFrame(left, right, converted);
-        EXPECT_EQ(interleaved, converted) << "the filtered sides as 16-bit samples";
-        float loudest = 0;
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            loudest = std::max({loudest, std::fabs(left[frame]), std::fabs(right[frame])});
-        }
-        EXPECT_EQ(peak, loudest);
     }
 }
 
