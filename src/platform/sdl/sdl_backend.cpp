@@ -52,6 +52,15 @@ KeyRepeat::Microseconds NowUs()
     return static_cast<KeyRepeat::Microseconds>(SDL_GetTicks64()) * 1000;
 }
 
+// The keys the window answers itself: F11 and Alt+Enter (fullscreen), F12 (a screenshot).
+bool IsWindowKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Scancode usage = key.keysym.scancode;
+    const bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
+    return usage == SDL_SCANCODE_F11 || usage == SDL_SCANCODE_F12 ||
+           (enter && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
 class SdlBackend final : public Backend {
 public:
     SdlBackend(std::unique_ptr<sdl::Window> window, const Options& options)
@@ -181,7 +190,11 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
             if (event.key.repeat != 0) {
                 return {};
             }
-            return {.quit = false, .key = KeyDown(event.key, display), .pressed = true};
+            // The window's own keys (fullscreen, screenshot) are not the reader's: they leave
+            // the farewell on the screen.
+            return {.quit = false,
+                    .key = KeyDown(event.key, display),
+                    .pressed = !IsWindowKey(event.key)};
         case SDL_KEYUP:
             if (const auto scan_code = sdl::PcScanCode(event.key.keysym.scancode)) {
                 repeat_.Up(*scan_code);
@@ -221,14 +234,13 @@ std::optional<std::uint8_t> SdlBackend::KeyDown(const SDL_KeyboardEvent& key,
                                                 const Display& display)
 {
     const SDL_Scancode usage = key.keysym.scancode;
-    const bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    // The port's keys act once per press and never repeat.
-    if (usage == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0)) {
-        window_->ToggleFullscreen();
-        return std::nullopt;
-    }
-    if (usage == SDL_SCANCODE_F12) {
-        SaveScreenshot(display);
+    // The window's keys act once per press and never repeat.
+    if (IsWindowKey(key)) {
+        if (usage == SDL_SCANCODE_F12) {
+            SaveScreenshot(display);
+        } else {
+            window_->ToggleFullscreen();
+        }
         return std::nullopt;
     }
     const std::optional<std::uint8_t> scan_code = sdl::PcScanCode(usage);
