@@ -265,12 +265,7 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const std::span left = std::span(left_).first(sides);
     const std::span right = std::span(right_).first(sides);
     if (buses_used_ > 2) {
-        for (std::size_t frame = 0; frame < sides; ++frame) {
-            const float a = spread.first[frame];
-            const float b = spread.second[frame];
-            left[frame] = a * spread.first_left + b * spread.second_left;
-            right[frame] = a * spread.first_right + b * spread.second_right;
-        }
+        spread.Into(left, right);
         for (int index = 2; index < buses_used_; ++index) {
             const Bus& bus = buses_[index];
             const float to_left = static_cast<float>(bus.pan_left) * kScale;

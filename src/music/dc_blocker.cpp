@@ -19,17 +19,6 @@ constexpr std::size_t kGroup = 8;
 // The vector path, where the processor has one.
 const FilterGroups kVectorGroups = VectorFilterGroups();
 
-// The sides of `buses` into `left` and `right`, a frame at a time.
-void Spreads(const Spread& buses, std::size_t from, std::span<float> left, std::span<float> right)
-{
-    for (std::size_t frame = from; frame < left.size(); ++frame) {
-        const float a = buses.first[frame];
-        const float b = buses.second[frame];
-        left[frame] = a * buses.first_left + b * buses.second_left;
-        right[frame] = a * buses.first_right + b * buses.second_right;
-    }
-}
-
 // The weighted sums of four frames up to each, a lane at a time in the order of the vector
 // path's operations: s[k] = x[k] + pole * x[k-1], then p[k] = s[k] + pole^2 * s[k-2] (zero
 // before the four).
@@ -98,7 +87,7 @@ void DcBlocker::Reset()
 float DcBlocker::ProcessFrameByFrame(const Spread& buses, std::span<float> left,
                                      std::span<float> right, std::span<std::int16_t> interleaved)
 {
-    Spreads(buses, 0, left, right);
+    buses.Into(left, right);
     float peak = 0;
     const std::size_t groups = left.size() / kGroup * kGroup;
     for (std::size_t frame = 0; frame < groups; frame += kGroup) {
@@ -120,7 +109,7 @@ float DcBlocker::Process(const Spread& buses, std::span<float> left, std::span<f
     float peak = 0;
     const std::size_t groups = kVectorGroups(buses, left.data(), right.data(), interleaved.data(),
                                              left_level_, right_level_, peak);
-    Spreads(buses, groups, left, right);
+    buses.Into(left, right, groups);
     left_level_ = Settled(Remaining(left.subspan(groups), left_level_, peak));
     right_level_ = Settled(Remaining(right.subspan(groups), right_level_, peak));
     ToOutputSamplesFrameByFrame(left.subspan(groups), right.subspan(groups),

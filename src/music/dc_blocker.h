@@ -19,6 +19,7 @@
 // limiter acted.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <span>
@@ -41,6 +42,17 @@ struct Spread {
     static Spread Sides(std::span<const float> left, std::span<const float> right)
     {
         return {left, right, 1, 0, 0, 1};
+    }
+
+    // The sides of the frames from `from` on into `left` and `right`, a frame at a time.
+    void Into(std::span<float> left, std::span<float> right, std::size_t from = 0) const
+    {
+        for (std::size_t frame = from; frame < left.size(); ++frame) {
+            const float a = first[frame];
+            const float b = second[frame];
+            left[frame] = a * first_left + b * second_left;
+            right[frame] = a * first_right + b * second_right;
+        }
     }
 };
 
