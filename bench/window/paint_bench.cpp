@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "issue/issue.h"
-#include "platform/display.h"
-#include "platform/picture_fit.h"
+#include "platform/host/picture_fit.h"
+#include "platform/pc/display.h"
 #include "platform/sdl/paint_filtered.h"
 #include "platform/sdl/paint_scaled.h"
 #include "screen/picture.h"

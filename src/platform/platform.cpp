@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/dos_memory.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/module_player.h"
-#include "platform/options.h"
-#include "platform/window_backend.h"
+#include "platform/host/backend.h"
+#include "platform/host/options.h"
+#include "platform/host/window_backend.h"
+#include "platform/install_backend.h"
+#include "platform/pc/dos_memory.h"
+#include "platform/pc/module_player.h"
 
 namespace platform {
 namespace {
@@ -191,7 +192,7 @@ void SetConsoleFont(std::span<const std::uint8_t, 4096> font)
 
 void SetBasePort(std::uint16_t port)
 {
-    // The card in software answers at every port, so there is nothing to remember.
+    // The card in software answers at every port: no access needs it.
     static_cast<void>(port);
 }
 

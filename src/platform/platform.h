@@ -12,14 +12,15 @@
 // was closed, Ctrl+C, SIGTERM or SIGHUP arrived, or a headless run ran out of scripted keys. The
 // program then stops its music, frees the module and exits at once, without the end sequence.
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "platform/screen_description.h"
+#include "platform/pc/scan_codes.h"
+#include "platform/pc/screen_description.h"
+#include "platform/pc/vga.h"
 
 namespace platform {
 
@@ -27,26 +28,6 @@ namespace platform {
 // anything else. Returns an exit code when the program is to end at once (--help, --version,
 // a bad option), nothing when the reader is to run.
 std::optional<int> StartPlatform(int argc, char** argv);
-
-// The 16-colour mode's video memory: four bit planes of 80 bytes a row by 480 rows. Bit p of a
-// pixel's colour index lies in plane p; bit 7 of a byte is the leftmost of its eight pixels.
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
-inline constexpr int kBytesPerRow = kScreenWidth / 8;
-inline constexpr int kPlaneBytes = kBytesPerRow * kScreenHeight;  // 38,400
-inline constexpr int kPlanes = 4;
-
-struct VideoMemory {
-    std::array<std::array<std::uint8_t, kPlaneBytes>, kPlanes> planes{};
-    // Counts the writes that may have changed a pixel, so that a backend can tell an unchanged
-    // screen from a changed one without looking at every pixel.
-    std::uint64_t writes = 0;
-};
-
-enum class VideoMode { Text, Graphics };
-
-// A DAC register: red, green and blue of 0 to 63 each.
-using DacColour = std::array<std::uint8_t, 3>;
 
 // --- Display -----------------------------------------------------------------------------------
 
@@ -79,18 +60,9 @@ void DescribeScreen(const ScreenDescription& description);
 
 // --- Keyboard ----------------------------------------------------------------------------------
 
-// PC scan codes (set 1, as the BIOS keyboard service gives them) of the keys the reader knows.
-// The keypad's 8, 4, 6 and 2 send the cursor keys' codes, whatever the state of Num Lock.
-namespace scan {
-inline constexpr std::uint8_t kEsc = 0x01;
-inline constexpr std::uint8_t kDigit1 = 0x02;  // the main row's 1 to 7 are 0x02 to 0x08
-inline constexpr std::uint8_t kDigit7 = 0x08;
-inline constexpr std::uint8_t kEnter = 0x1C;
-inline constexpr std::uint8_t kUp = 0x48;
-inline constexpr std::uint8_t kLeft = 0x4B;
-inline constexpr std::uint8_t kRight = 0x4D;
-inline constexpr std::uint8_t kDown = 0x50;
-}  // namespace scan
+// Keys are PC scan codes (set 1, as the BIOS keyboard service gives them), named in
+// platform::scan (pc/scan_codes.h). The keypad's 8, 4, 6 and 2 send the cursor keys' codes,
+// whatever the state of Num Lock.
 
 // Polls the keyboard until a key is in the buffer, then takes it out and returns its PC scan
 // code (set 1). Sleeps on the event source while the buffer is empty; never spins.
@@ -115,7 +87,8 @@ void SetConsoleFont(std::span<const std::uint8_t, 4096> font);
 // The background music. The player keeps the samples in the sound card's own memory and runs
 // from the timer; here the card is software and its timer is the sound device's callback.
 
-// Remembers the card's base port (0x210 to 0x270) for all later access; touches nothing else.
+// Sets the card's base port (0x210 to 0x270) for all later access; touches nothing else. The
+// card in software answers at every port, so any port works.
 void SetBasePort(std::uint16_t port);
 
 // Resets the card: 20 active voices, all stopped and silent. Cannot fail.

@@ -11,8 +11,8 @@
 #include "music/engine.h"
 #include "music/module_builder.h"
 #include "music/player_support.h"
-#include "platform/dos_memory.h"
-#include "platform/module_player.h"
+#include "platform/pc/dos_memory.h"
+#include "platform/pc/module_player.h"
 
 namespace music_test {
 namespace {

@@ -2,7 +2,7 @@
 
 // What tests of ModulePlayer share: the conventional memory the reader leaves the player.
 
-#include "platform/dos_memory.h"
+#include "platform/pc/dos_memory.h"
 
 namespace music_test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos_memory.h"
+#include "platform/pc/dos_memory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/frame_clock.h"
+#include "platform/pc/frame_clock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/key_buffer.h"
+#include "platform/pc/key_buffer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/key_repeat.h"
+#include "platform/pc/key_repeat.h"
 
 namespace {
 

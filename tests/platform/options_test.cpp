@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/options.h"
+#include "platform/host/options.h"
 
 namespace {
 

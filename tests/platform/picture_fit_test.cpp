@@ -1,6 +1,6 @@
 // Where the picture goes and how it is scaled, worked out by hand for the screens people have.
 
-#include "platform/picture_fit.h"
+#include "platform/host/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/keyboard.h"
 #include "platform/sdl/scan_code_map.h"
 
 // Keys are named here by their USB HID usages on the keyboard page (the numbers SDL's scan
@@ -14,8 +15,8 @@
 
 namespace {
 
+using platform::ReachesKeyBuffer;
 using platform::sdl::PcScanCode;
-using platform::sdl::ReachesKeyBuffer;
 
 constexpr int kUsageA = 0x04;
 constexpr int kUsage1 = 0x1E;
@@ -155,7 +156,7 @@ TEST(ScanCodeMap, SharesACodeOnlyBetweenTwinKeys)
     }
 }
 
-TEST(ScanCodeMap, KeepsOnlyTheShiftStateKeysOutOfTheBuffer)
+TEST(Keyboard, KeepsOnlyTheShiftStateKeysOutOfTheBuffer)
 {
     const std::set<std::uint8_t> shift_state = {0x1D, 0x2A, 0x36, 0x38, 0x3A, 0x45, 0x46};
     for (int code = 0; code < 0x100; ++code) {

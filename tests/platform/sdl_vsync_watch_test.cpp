@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/frame_clock.h"
+#include "platform/pc/frame_clock.h"
 #include "platform/sdl/vsync_watch.h"
 
 namespace {

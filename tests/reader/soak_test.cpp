@@ -9,7 +9,7 @@
 #include <random>
 
 #include "issue/issue.h"
-#include "platform/backend.h"
+#include "platform/install_backend.h"
 #include "reader/menu.h"
 #include "reader/selection.h"
 #include "reader/viewer.h"

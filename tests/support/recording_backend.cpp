@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/install_backend.h"
+
 namespace testing_support {
 
 RecordingBackend& FreshRecordingBackend()

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
+#include "platform/host/backend.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "packer/palettes_source.h"
-#include "platform/display.h"
+#include "platform/pc/display.h"
 #include "support/run_mag.h"
 
 namespace testing_support {

@@ -15,7 +15,7 @@
 #include "packer/font_source.h"
 #include "packer/menu_source.h"
 #include "packer/palettes_source.h"
-#include "platform/display.h"
+#include "platform/pc/display.h"
 #include "reader/viewer.h"
 #include "support/run_mag.h"
 #include "tools/issue_folders.h"

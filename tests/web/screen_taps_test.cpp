@@ -145,7 +145,7 @@ TEST(ScreenTaps, EveryKeyATapPressesIsNamedAsThePageNamesIt)
         const std::string code(platform::web::TapKeyCode(key));
         ASSERT_FALSE(code.empty()) << int{key};
         const platform::web::KeyDecision decision = platform::web::DecideKey(code, false, false);
-        EXPECT_EQ(decision.use, platform::web::KeyUse::Reader) << code;
+        EXPECT_EQ(decision.use, platform::web::KeyUse::Keyboard) << code;
         EXPECT_EQ(decision.scan_code, key) << code;
     }
     EXPECT_TRUE(platform::web::TapKeyCode(scan::kEsc).empty());

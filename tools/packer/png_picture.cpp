@@ -8,7 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 namespace packer {
 namespace {

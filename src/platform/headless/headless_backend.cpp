@@ -12,10 +12,10 @@
 #include "files/output_file.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
-#include "platform/frame_clock.h"
 #include "platform/headless/key_script.h"
-#include "platform/module_player.h"
-#include "platform/screenshot.h"
+#include "platform/host/screenshot.h"
+#include "platform/pc/frame_clock.h"
+#include "platform/pc/module_player.h"
 
 namespace platform {
 namespace {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/pc/scan_codes.h"
+
 namespace platform {
 namespace {
 
@@ -13,19 +15,30 @@ struct KeyName {
     std::uint8_t scan_code;
 };
 
-// Set 1 scan codes of the keys a script can name.
+// The keys a script can name.
 constexpr std::array kKeyNames = std::to_array<KeyName>({
-    {"Esc", 0x01}, {"1", 0x02},   {"2", 0x03},   {"3", 0x04},     {"4", 0x05},     {"5", 0x06},
-    {"6", 0x07},   {"7", 0x08},   {"8", 0x09},   {"9", 0x0A},     {"0", 0x0B},     {"Tab", 0x0F},
-    {"Q", 0x10},   {"W", 0x11},   {"E", 0x12},   {"R", 0x13},     {"T", 0x14},     {"Y", 0x15},
-    {"U", 0x16},   {"I", 0x17},   {"O", 0x18},   {"P", 0x19},     {"Enter", 0x1C}, {"A", 0x1E},
-    {"S", 0x1F},   {"D", 0x20},   {"F", 0x21},   {"G", 0x22},     {"H", 0x23},     {"J", 0x24},
-    {"K", 0x25},   {"L", 0x26},   {"Z", 0x2C},   {"X", 0x2D},     {"C", 0x2E},     {"V", 0x2F},
-    {"B", 0x30},   {"N", 0x31},   {"M", 0x32},   {"Space", 0x39}, {"F1", 0x3B},    {"F2", 0x3C},
-    {"F3", 0x3D},  {"F4", 0x3E},  {"F5", 0x3F},  {"F6", 0x40},    {"F7", 0x41},    {"F8", 0x42},
-    {"F9", 0x43},  {"F10", 0x44}, {"F11", 0x57}, {"F12", 0x58},   {"KP7", 0x47},   {"KP8", 0x48},
-    {"KP9", 0x49}, {"KP4", 0x4B}, {"KP5", 0x4C}, {"KP6", 0x4D},   {"KP1", 0x4F},   {"KP2", 0x50},
-    {"KP3", 0x51}, {"KP0", 0x52}, {"Up", 0x48},  {"Left", 0x4B},  {"Right", 0x4D}, {"Down", 0x50},
+    {"Esc", scan::kEsc},      {"1", scan::kDigit1},    {"2", scan::kDigit2},
+    {"3", scan::kDigit3},     {"4", scan::kDigit4},    {"5", scan::kDigit5},
+    {"6", scan::kDigit6},     {"7", scan::kDigit7},    {"8", scan::kDigit8},
+    {"9", scan::kDigit9},     {"0", scan::kDigit0},    {"Tab", scan::kTab},
+    {"Q", scan::kQ},          {"W", scan::kW},         {"E", scan::kE},
+    {"R", scan::kR},          {"T", scan::kT},         {"Y", scan::kY},
+    {"U", scan::kU},          {"I", scan::kI},         {"O", scan::kO},
+    {"P", scan::kP},          {"Enter", scan::kEnter}, {"A", scan::kA},
+    {"S", scan::kS},          {"D", scan::kD},         {"F", scan::kF},
+    {"G", scan::kG},          {"H", scan::kH},         {"J", scan::kJ},
+    {"K", scan::kK},          {"L", scan::kL},         {"Z", scan::kZ},
+    {"X", scan::kX},          {"C", scan::kC},         {"V", scan::kV},
+    {"B", scan::kB},          {"N", scan::kN},         {"M", scan::kM},
+    {"Space", scan::kSpace},  {"F1", scan::kF1},       {"F2", scan::kF2},
+    {"F3", scan::kF3},        {"F4", scan::kF4},       {"F5", scan::kF5},
+    {"F6", scan::kF6},        {"F7", scan::kF7},       {"F8", scan::kF8},
+    {"F9", scan::kF9},        {"F10", scan::kF10},     {"F11", scan::kF11},
+    {"F12", scan::kF12},      {"KP7", scan::kHome},    {"KP8", scan::kUp},
+    {"KP9", scan::kPageUp},   {"KP4", scan::kLeft},    {"KP5", scan::kKeypad5},
+    {"KP6", scan::kRight},    {"KP1", scan::kEnd},     {"KP2", scan::kDown},
+    {"KP3", scan::kPageDown}, {"KP0", scan::kInsert},  {"Up", scan::kUp},
+    {"Left", scan::kLeft},    {"Right", scan::kRight}, {"Down", scan::kDown},
 });
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)

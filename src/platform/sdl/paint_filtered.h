@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/picture_fit.h"
+#include "platform/host/picture_fit.h"
+#include "platform/pc/display.h"
 
 namespace platform::sdl {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 namespace platform::sdl {
 

@@ -2,8 +2,9 @@
 
 #include <SDL_scancode.h>
 
-#include <algorithm>
 #include <array>
+
+#include "platform/pc/scan_codes.h"
 
 namespace platform::sdl {
 namespace {
@@ -15,116 +16,116 @@ struct KeyCode {
 
 // The 102-key keyboard, row by row, then the cursor block and the keypad.
 constexpr KeyCode kKeyCodes[] = {
-    {SDL_SCANCODE_ESCAPE, 0x01},
-    {SDL_SCANCODE_F1, 0x3B},
-    {SDL_SCANCODE_F2, 0x3C},
-    {SDL_SCANCODE_F3, 0x3D},
-    {SDL_SCANCODE_F4, 0x3E},
-    {SDL_SCANCODE_F5, 0x3F},
-    {SDL_SCANCODE_F6, 0x40},
-    {SDL_SCANCODE_F7, 0x41},
-    {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43},
-    {SDL_SCANCODE_F10, 0x44},
-    {SDL_SCANCODE_F11, 0x57},
-    {SDL_SCANCODE_F12, 0x58},
+    {SDL_SCANCODE_ESCAPE, scan::kEsc},
+    {SDL_SCANCODE_F1, scan::kF1},
+    {SDL_SCANCODE_F2, scan::kF2},
+    {SDL_SCANCODE_F3, scan::kF3},
+    {SDL_SCANCODE_F4, scan::kF4},
+    {SDL_SCANCODE_F5, scan::kF5},
+    {SDL_SCANCODE_F6, scan::kF6},
+    {SDL_SCANCODE_F7, scan::kF7},
+    {SDL_SCANCODE_F8, scan::kF8},
+    {SDL_SCANCODE_F9, scan::kF9},
+    {SDL_SCANCODE_F10, scan::kF10},
+    {SDL_SCANCODE_F11, scan::kF11},
+    {SDL_SCANCODE_F12, scan::kF12},
 
-    {SDL_SCANCODE_GRAVE, 0x29},
-    {SDL_SCANCODE_1, 0x02},
-    {SDL_SCANCODE_2, 0x03},
-    {SDL_SCANCODE_3, 0x04},
-    {SDL_SCANCODE_4, 0x05},
-    {SDL_SCANCODE_5, 0x06},
-    {SDL_SCANCODE_6, 0x07},
-    {SDL_SCANCODE_7, 0x08},
-    {SDL_SCANCODE_8, 0x09},
-    {SDL_SCANCODE_9, 0x0A},
-    {SDL_SCANCODE_0, 0x0B},
-    {SDL_SCANCODE_MINUS, 0x0C},
-    {SDL_SCANCODE_EQUALS, 0x0D},
-    {SDL_SCANCODE_BACKSPACE, 0x0E},
+    {SDL_SCANCODE_GRAVE, scan::kBackquote},
+    {SDL_SCANCODE_1, scan::kDigit1},
+    {SDL_SCANCODE_2, scan::kDigit2},
+    {SDL_SCANCODE_3, scan::kDigit3},
+    {SDL_SCANCODE_4, scan::kDigit4},
+    {SDL_SCANCODE_5, scan::kDigit5},
+    {SDL_SCANCODE_6, scan::kDigit6},
+    {SDL_SCANCODE_7, scan::kDigit7},
+    {SDL_SCANCODE_8, scan::kDigit8},
+    {SDL_SCANCODE_9, scan::kDigit9},
+    {SDL_SCANCODE_0, scan::kDigit0},
+    {SDL_SCANCODE_MINUS, scan::kMinus},
+    {SDL_SCANCODE_EQUALS, scan::kEquals},
+    {SDL_SCANCODE_BACKSPACE, scan::kBackspace},
 
-    {SDL_SCANCODE_TAB, 0x0F},
-    {SDL_SCANCODE_Q, 0x10},
-    {SDL_SCANCODE_W, 0x11},
-    {SDL_SCANCODE_E, 0x12},
-    {SDL_SCANCODE_R, 0x13},
-    {SDL_SCANCODE_T, 0x14},
-    {SDL_SCANCODE_Y, 0x15},
-    {SDL_SCANCODE_U, 0x16},
-    {SDL_SCANCODE_I, 0x17},
-    {SDL_SCANCODE_O, 0x18},
-    {SDL_SCANCODE_P, 0x19},
-    {SDL_SCANCODE_LEFTBRACKET, 0x1A},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
-    {SDL_SCANCODE_RETURN, 0x1C},
+    {SDL_SCANCODE_TAB, scan::kTab},
+    {SDL_SCANCODE_Q, scan::kQ},
+    {SDL_SCANCODE_W, scan::kW},
+    {SDL_SCANCODE_E, scan::kE},
+    {SDL_SCANCODE_R, scan::kR},
+    {SDL_SCANCODE_T, scan::kT},
+    {SDL_SCANCODE_Y, scan::kY},
+    {SDL_SCANCODE_U, scan::kU},
+    {SDL_SCANCODE_I, scan::kI},
+    {SDL_SCANCODE_O, scan::kO},
+    {SDL_SCANCODE_P, scan::kP},
+    {SDL_SCANCODE_LEFTBRACKET, scan::kLeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, scan::kRightBracket},
+    {SDL_SCANCODE_RETURN, scan::kEnter},
 
-    {SDL_SCANCODE_CAPSLOCK, 0x3A},
-    {SDL_SCANCODE_A, 0x1E},
-    {SDL_SCANCODE_S, 0x1F},
-    {SDL_SCANCODE_D, 0x20},
-    {SDL_SCANCODE_F, 0x21},
-    {SDL_SCANCODE_G, 0x22},
-    {SDL_SCANCODE_H, 0x23},
-    {SDL_SCANCODE_J, 0x24},
-    {SDL_SCANCODE_K, 0x25},
-    {SDL_SCANCODE_L, 0x26},
-    {SDL_SCANCODE_SEMICOLON, 0x27},
-    {SDL_SCANCODE_APOSTROPHE, 0x28},
+    {SDL_SCANCODE_CAPSLOCK, scan::kCapsLock},
+    {SDL_SCANCODE_A, scan::kA},
+    {SDL_SCANCODE_S, scan::kS},
+    {SDL_SCANCODE_D, scan::kD},
+    {SDL_SCANCODE_F, scan::kF},
+    {SDL_SCANCODE_G, scan::kG},
+    {SDL_SCANCODE_H, scan::kH},
+    {SDL_SCANCODE_J, scan::kJ},
+    {SDL_SCANCODE_K, scan::kK},
+    {SDL_SCANCODE_L, scan::kL},
+    {SDL_SCANCODE_SEMICOLON, scan::kSemicolon},
+    {SDL_SCANCODE_APOSTROPHE, scan::kApostrophe},
     // The key beside Enter: backslash on US keyboards, # on ISO ones; the same position.
-    {SDL_SCANCODE_BACKSLASH, 0x2B},
-    {SDL_SCANCODE_NONUSHASH, 0x2B},
+    {SDL_SCANCODE_BACKSLASH, scan::kBackslash},
+    {SDL_SCANCODE_NONUSHASH, scan::kBackslash},
 
-    {SDL_SCANCODE_LSHIFT, 0x2A},
+    {SDL_SCANCODE_LSHIFT, scan::kLeftShift},
     // The 102nd key, between the left Shift and Z on ISO keyboards.
-    {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
-    {SDL_SCANCODE_Z, 0x2C},
-    {SDL_SCANCODE_X, 0x2D},
-    {SDL_SCANCODE_C, 0x2E},
-    {SDL_SCANCODE_V, 0x2F},
-    {SDL_SCANCODE_B, 0x30},
-    {SDL_SCANCODE_N, 0x31},
-    {SDL_SCANCODE_M, 0x32},
-    {SDL_SCANCODE_COMMA, 0x33},
-    {SDL_SCANCODE_PERIOD, 0x34},
-    {SDL_SCANCODE_SLASH, 0x35},
-    {SDL_SCANCODE_RSHIFT, 0x36},
+    {SDL_SCANCODE_NONUSBACKSLASH, scan::kIsoBackslash},
+    {SDL_SCANCODE_Z, scan::kZ},
+    {SDL_SCANCODE_X, scan::kX},
+    {SDL_SCANCODE_C, scan::kC},
+    {SDL_SCANCODE_V, scan::kV},
+    {SDL_SCANCODE_B, scan::kB},
+    {SDL_SCANCODE_N, scan::kN},
+    {SDL_SCANCODE_M, scan::kM},
+    {SDL_SCANCODE_COMMA, scan::kComma},
+    {SDL_SCANCODE_PERIOD, scan::kPeriod},
+    {SDL_SCANCODE_SLASH, scan::kSlash},
+    {SDL_SCANCODE_RSHIFT, scan::kRightShift},
 
-    {SDL_SCANCODE_LCTRL, 0x1D},
-    {SDL_SCANCODE_LALT, 0x38},
-    {SDL_SCANCODE_SPACE, 0x39},
-    {SDL_SCANCODE_RALT, 0x38},
-    {SDL_SCANCODE_RCTRL, 0x1D},
+    {SDL_SCANCODE_LCTRL, scan::kCtrl},
+    {SDL_SCANCODE_LALT, scan::kAlt},
+    {SDL_SCANCODE_SPACE, scan::kSpace},
+    {SDL_SCANCODE_RALT, scan::kAlt},
+    {SDL_SCANCODE_RCTRL, scan::kCtrl},
 
-    {SDL_SCANCODE_INSERT, 0x52},
-    {SDL_SCANCODE_HOME, 0x47},
-    {SDL_SCANCODE_PAGEUP, 0x49},
-    {SDL_SCANCODE_DELETE, 0x53},
-    {SDL_SCANCODE_END, 0x4F},
-    {SDL_SCANCODE_PAGEDOWN, 0x51},
-    {SDL_SCANCODE_UP, 0x48},
-    {SDL_SCANCODE_LEFT, 0x4B},
-    {SDL_SCANCODE_DOWN, 0x50},
-    {SDL_SCANCODE_RIGHT, 0x4D},
-    {SDL_SCANCODE_SCROLLLOCK, 0x46},
+    {SDL_SCANCODE_INSERT, scan::kInsert},
+    {SDL_SCANCODE_HOME, scan::kHome},
+    {SDL_SCANCODE_PAGEUP, scan::kPageUp},
+    {SDL_SCANCODE_DELETE, scan::kDelete},
+    {SDL_SCANCODE_END, scan::kEnd},
+    {SDL_SCANCODE_PAGEDOWN, scan::kPageDown},
+    {SDL_SCANCODE_UP, scan::kUp},
+    {SDL_SCANCODE_LEFT, scan::kLeft},
+    {SDL_SCANCODE_DOWN, scan::kDown},
+    {SDL_SCANCODE_RIGHT, scan::kRight},
+    {SDL_SCANCODE_SCROLLLOCK, scan::kScrollLock},
 
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
-    {SDL_SCANCODE_KP_DIVIDE, 0x35},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37},
-    {SDL_SCANCODE_KP_MINUS, 0x4A},
-    {SDL_SCANCODE_KP_7, 0x47},
-    {SDL_SCANCODE_KP_8, 0x48},
-    {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_PLUS, 0x4E},
-    {SDL_SCANCODE_KP_4, 0x4B},
-    {SDL_SCANCODE_KP_5, 0x4C},
-    {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_1, 0x4F},
-    {SDL_SCANCODE_KP_2, 0x50},
-    {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_ENTER, 0x1C},
-    {SDL_SCANCODE_KP_0, 0x52},
-    {SDL_SCANCODE_KP_PERIOD, 0x53},
+    {SDL_SCANCODE_NUMLOCKCLEAR, scan::kNumLock},
+    {SDL_SCANCODE_KP_DIVIDE, scan::kSlash},
+    {SDL_SCANCODE_KP_MULTIPLY, scan::kKeypadMultiply},
+    {SDL_SCANCODE_KP_MINUS, scan::kKeypadMinus},
+    {SDL_SCANCODE_KP_7, scan::kHome},
+    {SDL_SCANCODE_KP_8, scan::kUp},
+    {SDL_SCANCODE_KP_9, scan::kPageUp},
+    {SDL_SCANCODE_KP_PLUS, scan::kKeypadPlus},
+    {SDL_SCANCODE_KP_4, scan::kLeft},
+    {SDL_SCANCODE_KP_5, scan::kKeypad5},
+    {SDL_SCANCODE_KP_6, scan::kRight},
+    {SDL_SCANCODE_KP_1, scan::kEnd},
+    {SDL_SCANCODE_KP_2, scan::kDown},
+    {SDL_SCANCODE_KP_3, scan::kPageDown},
+    {SDL_SCANCODE_KP_ENTER, scan::kEnter},
+    {SDL_SCANCODE_KP_0, scan::kInsert},
+    {SDL_SCANCODE_KP_PERIOD, scan::kDelete},
 };
 
 // Indexed by usage; 0 where no key is, as no key sends scan code 0.
@@ -136,16 +137,6 @@ constexpr auto kByUsage = [] {
     return table;
 }();
 
-constexpr std::array<std::uint8_t, 7> kShiftStateKeys = {
-    0x1D,  // Ctrl
-    0x2A,  // left Shift
-    0x36,  // right Shift
-    0x38,  // Alt
-    0x3A,  // Caps Lock
-    0x45,  // Num Lock
-    0x46,  // Scroll Lock
-};
-
 }  // namespace
 
 std::optional<std::uint8_t> PcScanCode(int usage)
@@ -155,12 +146,6 @@ std::optional<std::uint8_t> PcScanCode(int usage)
         return std::nullopt;
     }
     return kByUsage[static_cast<std::size_t>(usage)];
-}
-
-bool ReachesKeyBuffer(std::uint8_t scan_code)
-{
-    return std::find(kShiftStateKeys.begin(), kShiftStateKeys.end(), scan_code) ==
-           kShiftStateKeys.end();
 }
 
 }  // namespace platform::sdl

@@ -16,8 +16,4 @@ namespace platform::sdl {
 // the keypad's Enter and /) reach the BIOS buffer with the plain code they share.
 std::optional<std::uint8_t> PcScanCode(int usage);
 
-// False for the shift-state keys (Shift, Ctrl, Alt and the three locks): the BIOS only notes
-// them in its flags and puts nothing into the key buffer.
-bool ReachesKeyBuffer(std::uint8_t scan_code);
-
 }  // namespace platform::sdl

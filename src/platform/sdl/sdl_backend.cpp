@@ -24,16 +24,15 @@
 #include <thread>
 #include <utility>
 
-#include "platform/frame_clock.h"
-#include "platform/key_repeat.h"
-#include "platform/screenshot.h"
-#include "platform/screenshot_folder.h"
+#include "platform/host/screenshot.h"
+#include "platform/host/screenshot_folder.h"
+#include "platform/pc/frame_clock.h"
 #include "platform/sdl/hang_up.h"
 #include "platform/sdl/quiet_standard_error.h"
-#include "platform/sdl/scan_code_map.h"
 #include "platform/sdl/sound_device.h"
 #include "platform/sdl/vsync_watch.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/window_keys.h"
 
 namespace platform {
 namespace {
@@ -47,18 +46,17 @@ constexpr int kQuitCode = 0;
 constexpr Uint64 kNoticeMs = 4000;
 
 // Now on the clock of SDL's event timestamps, which count milliseconds.
-KeyRepeat::Microseconds NowUs()
+sdl::Microseconds NowUs()
 {
-    return static_cast<KeyRepeat::Microseconds>(SDL_GetTicks64()) * 1000;
+    return static_cast<sdl::Microseconds>(SDL_GetTicks64()) * 1000;
 }
 
-// The keys the window answers itself: F11 and Alt+Enter (fullscreen), F12 (a screenshot).
-bool IsWindowKey(const SDL_KeyboardEvent& key)
+sdl::KeyPress PressOf(const SDL_KeyboardEvent& key)
 {
-    const SDL_Scancode usage = key.keysym.scancode;
-    const bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    return usage == SDL_SCANCODE_F11 || usage == SDL_SCANCODE_F12 ||
-           (enter && (key.keysym.mod & KMOD_ALT) != 0);
+    return {.usage = key.keysym.scancode,
+            .alt = (key.keysym.mod & KMOD_ALT) != 0,
+            .host_repeat = key.repeat != 0,
+            .at = static_cast<sdl::Microseconds>(key.timestamp) * 1000};
 }
 
 class SdlBackend final : public Backend {
@@ -86,15 +84,13 @@ public:
     void Finish(const Display& display, int exit_code) override;
 
 private:
-    // What one event means for the reader: the run is to end, or a key for its buffer; and
-    // whether it was a press (of any key or button), which ends the wait at the run's end.
+    // What one event means beside the keys it puts into the buffer: the run is to end; or a
+    // press of one of the reader's keys or a button, which ends the wait at the run's end.
     struct Outcome {
         bool quit = false;
-        std::optional<std::uint8_t> key;
         bool pressed = false;
     };
-    Outcome Handle(const SDL_Event& event, const Display& display);
-    std::optional<std::uint8_t> KeyDown(const SDL_KeyboardEvent& key, const Display& display);
+    Outcome Handle(const SDL_Event& event, const Display& display, KeyBuffer& keys);
     void SaveScreenshot(const Display& display);
     // Puts the repeats due by now into `keys`, and takes the title's notice back once its time
     // is up.
@@ -102,8 +98,7 @@ private:
     // Waits for the next event, or until the next repeat or the notice's end; false when none
     // came.
     bool WaitEvent(SDL_Event& event);
-    // Handles an event inside a wait of the reader: its key goes into the buffer; false for a
-    // quit, which ends the run.
+    // Handles an event inside a wait of the reader: false for a quit, which ends the run.
     bool Take(const SDL_Event& event, const Display& display, KeyBuffer& keys);
     // The same for every event waiting; the exit code of the run's end, if one came.
     std::optional<int> TakeWaiting(const Display& display, KeyBuffer& keys);
@@ -114,7 +109,7 @@ private:
     bool nosound_ = false;
     FrameClock clock_;
     sdl::VsyncWatch vsync_watch_;
-    KeyRepeat repeat_;
+    sdl::WindowKeys keys_in_;
     // When the title's notice is taken back, in SDL's milliseconds; 0 for no notice.
     Uint64 notice_until_ms_ = 0;
     // The run ends because the window was closed or a signal came: nothing more is waited for.
@@ -172,7 +167,7 @@ void SdlBackend::Finish(const Display& display, int exit_code)
         window_->Show(display);
         SDL_Event event;
         if (WaitEvent(event)) {
-            const Outcome outcome = Handle(event, display);
+            const Outcome outcome = Handle(event, display, ignored);
             done = outcome.quit || outcome.pressed;
         }
         RunTimers(ignored);
@@ -180,28 +175,34 @@ void SdlBackend::Finish(const Display& display, int exit_code)
     Shutdown();
 }
 
-SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& display)
+SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& display,
+                                       KeyBuffer& keys)
 {
     switch (event.type) {
         case SDL_QUIT:
-            return {.quit = true, .key = std::nullopt};
-        case SDL_KEYDOWN:
-            // The host's repeats are not the PC's: ours come from RunTimers.
-            if (event.key.repeat != 0) {
-                return {};
+            return {.quit = true};
+        case SDL_KEYDOWN: {
+            const sdl::KeyPress press = PressOf(event.key);
+            switch (keys_in_.Down(press, keys)) {
+                case sdl::WindowKeys::Action::ToggleFullscreen:
+                    window_->ToggleFullscreen();
+                    break;
+                case sdl::WindowKeys::Action::SaveScreenshot:
+                    SaveScreenshot(display);
+                    break;
+                case sdl::WindowKeys::Action::None:
+                    break;
             }
             // The window's own keys (fullscreen, screenshot) are not the reader's: they leave
             // the farewell on the screen.
             return {.quit = false,
-                    .key = KeyDown(event.key, display),
-                    .pressed = !IsWindowKey(event.key)};
+                    .pressed = !press.host_repeat && !sdl::IsWindowKey(press.usage, press.alt)};
+        }
         case SDL_KEYUP:
-            if (const auto scan_code = sdl::PcScanCode(event.key.keysym.scancode)) {
-                repeat_.Up(*scan_code);
-            }
+            keys_in_.Up(event.key.keysym.scancode);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            return {.quit = false, .key = std::nullopt, .pressed = true};
+            return {.quit = false, .pressed = true};
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             window_->NeedRedraw();
@@ -209,10 +210,9 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    return {.quit = true, .key = std::nullopt};
+                    return {.quit = true};
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // Its key up goes to another window.
-                    repeat_.ReleaseAll();
+                    keys_in_.FocusLost();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -228,31 +228,6 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
             break;
     }
     return {};
-}
-
-std::optional<std::uint8_t> SdlBackend::KeyDown(const SDL_KeyboardEvent& key,
-                                                const Display& display)
-{
-    const SDL_Scancode usage = key.keysym.scancode;
-    // The window's keys act once per press and never repeat.
-    if (IsWindowKey(key)) {
-        if (usage == SDL_SCANCODE_F12) {
-            SaveScreenshot(display);
-        } else {
-            window_->ToggleFullscreen();
-        }
-        return std::nullopt;
-    }
-    const std::optional<std::uint8_t> scan_code = sdl::PcScanCode(usage);
-    if (!scan_code) {
-        return std::nullopt;
-    }
-    // On the PC any key held repeats, a Shift too, though only some reach the buffer.
-    repeat_.Down(*scan_code, static_cast<KeyRepeat::Microseconds>(key.timestamp) * 1000);
-    if (!sdl::ReachesKeyBuffer(*scan_code)) {
-        return std::nullopt;
-    }
-    return scan_code;
 }
 
 void SdlBackend::SaveScreenshot(const Display& display)
@@ -273,12 +248,7 @@ void SdlBackend::SaveScreenshot(const Display& display)
 
 void SdlBackend::RunTimers(KeyBuffer& keys)
 {
-    while (const std::optional<std::uint8_t> key = repeat_.Due(NowUs())) {
-        if (sdl::ReachesKeyBuffer(*key)) {
-            // A full buffer loses the key, as the PC's does.
-            keys.Push(*key);
-        }
-    }
+    keys_in_.PushRepeats(NowUs(), keys);
     if (notice_until_ms_ != 0 && SDL_GetTicks64() >= notice_until_ms_) {
         window_->SetNotice("");
         notice_until_ms_ = 0;
@@ -288,7 +258,7 @@ void SdlBackend::RunTimers(KeyBuffer& keys)
 bool SdlBackend::WaitEvent(SDL_Event& event)
 {
     std::optional<Uint64> until_ms;
-    if (const std::optional<KeyRepeat::Microseconds> next = repeat_.Next()) {
+    if (const std::optional<sdl::Microseconds> next = keys_in_.NextRepeat()) {
         until_ms = static_cast<Uint64>((*next + 999) / 1000);
     }
     if (notice_until_ms_ != 0) {
@@ -304,14 +274,9 @@ bool SdlBackend::WaitEvent(SDL_Event& event)
 
 bool SdlBackend::Take(const SDL_Event& event, const Display& display, KeyBuffer& keys)
 {
-    const Outcome outcome = Handle(event, display);
-    if (outcome.quit) {
+    if (Handle(event, display, keys).quit) {
         quit_seen_ = true;
         return false;
-    }
-    if (outcome.key) {
-        // A full buffer loses the key, as the PC's does.
-        keys.Push(*outcome.key);
     }
     return true;
 }

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "music/output_rate.h"
-#include "platform/module_player.h"
+#include "platform/pc/module_player.h"
 #include "platform/sdl/quiet_standard_error.h"
 
 namespace platform::sdl {

@@ -1,6 +1,6 @@
 #include "platform/sdl/vsync_watch.h"
 
-#include "platform/frame_clock.h"
+#include "platform/pc/frame_clock.h"
 
 namespace platform::sdl {
 namespace {

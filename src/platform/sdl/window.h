@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/options.h"
-#include "platform/picture_fit.h"
+#include "platform/host/options.h"
+#include "platform/host/picture_fit.h"
+#include "platform/pc/display.h"
 #include "platform/sdl/paint_filtered.h"
 #include "platform/sdl/paint_scaled.h"
 

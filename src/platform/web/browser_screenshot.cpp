@@ -2,7 +2,7 @@
 // file into the page's file system. The pixels are the screen's, opaque, as the desktop's
 // screenshots have them.
 
-#include "platform/screenshot.h"
+#include "platform/host/screenshot.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/page.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 namespace platform::web {
 

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "platform/pc/keyboard.h"
+#include "platform/pc/scan_codes.h"
+
 namespace platform::web {
 namespace {
 
@@ -11,121 +14,124 @@ struct KeyCode {
 };
 
 // The 102-key keyboard, row by row, then the cursor block and the keypad. The shift-state
-// keys (Shift, Ctrl, Alt, the three locks) are missing: the BIOS only notes them in its flags.
+// keys are here too: the BIOS puts them into no buffer, but pressing one stops a repeat.
 // Keys that a PC sends with an 0xE0 prefix (the cursor block, the keypad's Enter and /) reach
 // the BIOS buffer with the plain code they share; the keypad's 8, 4, 6 and 2 are the arrows.
 constexpr auto kKeyCodes = std::to_array<KeyCode>({
-    {"Escape", 0x01},
-    {"F1", 0x3B},
-    {"F2", 0x3C},
-    {"F3", 0x3D},
-    {"F4", 0x3E},
-    {"F5", 0x3F},
-    {"F6", 0x40},
-    {"F7", 0x41},
-    {"F8", 0x42},
-    {"F9", 0x43},
-    {"F10", 0x44},
-    {"F11", 0x57},
-    {"F12", 0x58},
+    {"Escape", scan::kEsc},
+    {"F1", scan::kF1},
+    {"F2", scan::kF2},
+    {"F3", scan::kF3},
+    {"F4", scan::kF4},
+    {"F5", scan::kF5},
+    {"F6", scan::kF6},
+    {"F7", scan::kF7},
+    {"F8", scan::kF8},
+    {"F9", scan::kF9},
+    {"F10", scan::kF10},
+    {"F11", scan::kF11},
+    {"F12", scan::kF12},
 
-    {"Backquote", 0x29},
-    {"Digit1", 0x02},
-    {"Digit2", 0x03},
-    {"Digit3", 0x04},
-    {"Digit4", 0x05},
-    {"Digit5", 0x06},
-    {"Digit6", 0x07},
-    {"Digit7", 0x08},
-    {"Digit8", 0x09},
-    {"Digit9", 0x0A},
-    {"Digit0", 0x0B},
-    {"Minus", 0x0C},
-    {"Equal", 0x0D},
-    {"Backspace", 0x0E},
+    {"Backquote", scan::kBackquote},
+    {"Digit1", scan::kDigit1},
+    {"Digit2", scan::kDigit2},
+    {"Digit3", scan::kDigit3},
+    {"Digit4", scan::kDigit4},
+    {"Digit5", scan::kDigit5},
+    {"Digit6", scan::kDigit6},
+    {"Digit7", scan::kDigit7},
+    {"Digit8", scan::kDigit8},
+    {"Digit9", scan::kDigit9},
+    {"Digit0", scan::kDigit0},
+    {"Minus", scan::kMinus},
+    {"Equal", scan::kEquals},
+    {"Backspace", scan::kBackspace},
 
-    {"Tab", 0x0F},
-    {"KeyQ", 0x10},
-    {"KeyW", 0x11},
-    {"KeyE", 0x12},
-    {"KeyR", 0x13},
-    {"KeyT", 0x14},
-    {"KeyY", 0x15},
-    {"KeyU", 0x16},
-    {"KeyI", 0x17},
-    {"KeyO", 0x18},
-    {"KeyP", 0x19},
-    {"BracketLeft", 0x1A},
-    {"BracketRight", 0x1B},
-    {"Enter", 0x1C},
+    {"Tab", scan::kTab},
+    {"KeyQ", scan::kQ},
+    {"KeyW", scan::kW},
+    {"KeyE", scan::kE},
+    {"KeyR", scan::kR},
+    {"KeyT", scan::kT},
+    {"KeyY", scan::kY},
+    {"KeyU", scan::kU},
+    {"KeyI", scan::kI},
+    {"KeyO", scan::kO},
+    {"KeyP", scan::kP},
+    {"BracketLeft", scan::kLeftBracket},
+    {"BracketRight", scan::kRightBracket},
+    {"Enter", scan::kEnter},
 
-    {"KeyA", 0x1E},
-    {"KeyS", 0x1F},
-    {"KeyD", 0x20},
-    {"KeyF", 0x21},
-    {"KeyG", 0x22},
-    {"KeyH", 0x23},
-    {"KeyJ", 0x24},
-    {"KeyK", 0x25},
-    {"KeyL", 0x26},
-    {"Semicolon", 0x27},
-    {"Quote", 0x28},
+    {"CapsLock", scan::kCapsLock},
+    {"KeyA", scan::kA},
+    {"KeyS", scan::kS},
+    {"KeyD", scan::kD},
+    {"KeyF", scan::kF},
+    {"KeyG", scan::kG},
+    {"KeyH", scan::kH},
+    {"KeyJ", scan::kJ},
+    {"KeyK", scan::kK},
+    {"KeyL", scan::kL},
+    {"Semicolon", scan::kSemicolon},
+    {"Quote", scan::kApostrophe},
     // The key beside Enter: backslash on US keyboards, # on ISO ones; the same position.
-    {"Backslash", 0x2B},
+    {"Backslash", scan::kBackslash},
 
+    {"ShiftLeft", scan::kLeftShift},
     // The 102nd key, between the left Shift and Z on ISO keyboards.
-    {"IntlBackslash", 0x56},
-    {"KeyZ", 0x2C},
-    {"KeyX", 0x2D},
-    {"KeyC", 0x2E},
-    {"KeyV", 0x2F},
-    {"KeyB", 0x30},
-    {"KeyN", 0x31},
-    {"KeyM", 0x32},
-    {"Comma", 0x33},
-    {"Period", 0x34},
-    {"Slash", 0x35},
-    {"Space", 0x39},
+    {"IntlBackslash", scan::kIsoBackslash},
+    {"KeyZ", scan::kZ},
+    {"KeyX", scan::kX},
+    {"KeyC", scan::kC},
+    {"KeyV", scan::kV},
+    {"KeyB", scan::kB},
+    {"KeyN", scan::kN},
+    {"KeyM", scan::kM},
+    {"Comma", scan::kComma},
+    {"Period", scan::kPeriod},
+    {"Slash", scan::kSlash},
+    {"ShiftRight", scan::kRightShift},
 
-    {"Insert", 0x52},
-    {"Home", 0x47},
-    {"PageUp", 0x49},
-    {"Delete", 0x53},
-    {"End", 0x4F},
-    {"PageDown", 0x51},
-    {"ArrowUp", 0x48},
-    {"ArrowLeft", 0x4B},
-    {"ArrowDown", 0x50},
-    {"ArrowRight", 0x4D},
+    {"ControlLeft", scan::kCtrl},
+    {"AltLeft", scan::kAlt},
+    {"Space", scan::kSpace},
+    {"AltRight", scan::kAlt},
+    {"ControlRight", scan::kCtrl},
 
-    {"NumpadDivide", 0x35},
-    {"NumpadMultiply", 0x37},
-    {"NumpadSubtract", 0x4A},
-    {"Numpad7", 0x47},
-    {"Numpad8", 0x48},
-    {"Numpad9", 0x49},
-    {"NumpadAdd", 0x4E},
-    {"Numpad4", 0x4B},
-    {"Numpad5", 0x4C},
-    {"Numpad6", 0x4D},
-    {"Numpad1", 0x4F},
-    {"Numpad2", 0x50},
-    {"Numpad3", 0x51},
-    {"NumpadEnter", 0x1C},
-    {"Numpad0", 0x52},
-    {"NumpadDecimal", 0x53},
+    {"Insert", scan::kInsert},
+    {"Home", scan::kHome},
+    {"PageUp", scan::kPageUp},
+    {"Delete", scan::kDelete},
+    {"End", scan::kEnd},
+    {"PageDown", scan::kPageDown},
+    {"ArrowUp", scan::kUp},
+    {"ArrowLeft", scan::kLeft},
+    {"ArrowDown", scan::kDown},
+    {"ArrowRight", scan::kRight},
+    {"ScrollLock", scan::kScrollLock},
+
+    {"NumLock", scan::kNumLock},
+    {"NumpadDivide", scan::kSlash},
+    {"NumpadMultiply", scan::kKeypadMultiply},
+    {"NumpadSubtract", scan::kKeypadMinus},
+    {"Numpad7", scan::kHome},
+    {"Numpad8", scan::kUp},
+    {"Numpad9", scan::kPageUp},
+    {"NumpadAdd", scan::kKeypadPlus},
+    {"Numpad4", scan::kLeft},
+    {"Numpad5", scan::kKeypad5},
+    {"Numpad6", scan::kRight},
+    {"Numpad1", scan::kEnd},
+    {"Numpad2", scan::kDown},
+    {"Numpad3", scan::kPageDown},
+    {"NumpadEnter", scan::kEnter},
+    {"Numpad0", scan::kInsert},
+    {"NumpadDecimal", scan::kDelete},
 });
-
-constexpr std::uint8_t kF1 = 0x3B;
-constexpr std::uint8_t kF10 = 0x44;
-constexpr std::uint8_t kF11 = 0x57;
-constexpr std::uint8_t kF12 = 0x58;
-constexpr std::uint8_t kEnter = 0x1C;
-constexpr std::uint8_t kTab = 0x0F;
 
 bool IsFunctionKey(std::uint8_t pc)
 {
-    return (pc >= kF1 && pc <= kF10) || pc == kF11 || pc == kF12;
+    return (pc >= scan::kF1 && pc <= scan::kF10) || pc == scan::kF11 || pc == scan::kF12;
 }
 
 }  // namespace
@@ -136,16 +142,21 @@ KeyDecision DecideKey(std::string_view code, bool alt, bool browser_shortcut)
         if (key.code != code) {
             continue;
         }
-        if (key.pc == kF11 || (key.pc == kEnter && alt)) {
+        if (key.pc == scan::kF11 || (key.pc == scan::kEnter && alt)) {
             return {.use = KeyUse::Fullscreen, .scan_code = 0, .keep_from_page = true};
         }
-        if (browser_shortcut || key.pc == kTab || key.pc == kF12) {
+        // A Shift, Ctrl or Alt of its own goes to the keyboard whatever else is held: it reaches
+        // no buffer, and the browser's shortcuts are made with it, not of it.
+        if (!ReachesKeyBuffer(key.pc)) {
+            return {.use = KeyUse::Keyboard, .scan_code = key.pc, .keep_from_page = false};
+        }
+        if (browser_shortcut || key.pc == scan::kTab || key.pc == scan::kF12) {
             return {};
         }
         // The other function keys keep the browser's actions as well (F5 reloads); the reader
         // has no use for them but still finds them in its buffer.
         return {
-            .use = KeyUse::Reader, .scan_code = key.pc, .keep_from_page = !IsFunctionKey(key.pc)};
+            .use = KeyUse::Keyboard, .scan_code = key.pc, .keep_from_page = !IsFunctionKey(key.pc)};
     }
     return {};
 }

@@ -12,14 +12,14 @@
 namespace platform::web {
 
 enum class KeyUse {
-    Nothing,     // no key the PC keyboard had, or a shift-state key the BIOS keeps to itself
-    Reader,      // into the key buffer
+    Nothing,     // no key the PC keyboard had, or the browser's
+    Keyboard,    // the PC's keyboard (keyboard.h): into the key buffer, where it reaches it
     Fullscreen,  // F11 and Alt+Enter: fullscreen on and off
 };
 
 struct KeyDecision {
     KeyUse use = KeyUse::Nothing;
-    std::uint8_t scan_code = 0;  // for KeyUse::Reader
+    std::uint8_t scan_code = 0;  // for KeyUse::Keyboard
     // The browser's own action for the key is cancelled: the page must not scroll on the arrow
     // keys or Space while the reader has them.
     bool keep_from_page = false;

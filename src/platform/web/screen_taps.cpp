@@ -4,18 +4,17 @@
 #include <array>
 #include <deque>
 
+#include "platform/pc/scan_codes.h"
+#include "platform/pc/vga.h"
+
 namespace platform::web {
 namespace {
 
-// The PC scan codes (set 1) of the keys a tap presses.
-constexpr std::uint8_t kUp = 0x48;
-constexpr std::uint8_t kLeft = 0x4B;
-constexpr std::uint8_t kRight = 0x4D;
-constexpr std::uint8_t kDown = 0x50;
-constexpr std::uint8_t kEnter = 0x1C;
-// The mode's width and height in pixels.
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+using scan::kDown;
+using scan::kEnter;
+using scan::kLeft;
+using scan::kRight;
+using scan::kUp;
 
 // The menu's moves, as DecideMenuKey rules them.
 struct MenuMove {

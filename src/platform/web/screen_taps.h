@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen_description.h"
+#include "platform/pc/screen_description.h"
 
 namespace platform::web {
 

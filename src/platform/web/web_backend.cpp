@@ -12,29 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_repeat.h"
-#include "platform/module_player.h"
-#include "platform/picture_fit.h"
-#include "platform/screenshot.h"
+#include "platform/host/picture_fit.h"
+#include "platform/host/screenshot.h"
+#include "platform/host/window_backend.h"
+#include "platform/pc/module_player.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/frame_gate.h"
-#include "platform/web/key_codes.h"
 #include "platform/web/page.h"
+#include "platform/web/page_keys.h"
 #include "platform/web/screen_taps.h"
-#include "platform/window_backend.h"
 
 namespace platform {
 namespace {
 
 // The music is mixed on the page's thread, where the module player lives, and handed to the
-// audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Four blocks ahead, 85 ms, ride
+// audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Six blocks ahead, 128 ms, ride
 // out a busy frame of the page without a gap and keep the music close to the picture's fades.
 constexpr int kSoundBlockFrames = 1024;
 constexpr int kSoundBlocksAhead = 6;
 
-KeyRepeat::Microseconds NowUs()
+web::PageKeys::Microseconds NowUs()
 {
-    return static_cast<KeyRepeat::Microseconds>(mag_web_now_ms() * 1000.0);
+    return static_cast<web::PageKeys::Microseconds>(mag_web_now_ms() * 1000.0);
 }
 
 class WebBackend final : public Backend {
@@ -70,9 +69,9 @@ public:
         const Sleep sleep(*this, display, keys);
         // A held key wakes the reader when its next repeat is due.
         int timeout_ms = -1;
-        if (const std::optional<KeyRepeat::Microseconds> next = repeat_.Next()) {
+        if (const std::optional<web::PageKeys::Microseconds> next = keys_in_.NextRepeat()) {
             timeout_ms = static_cast<int>(
-                std::max<KeyRepeat::Microseconds>(0, (*next - NowUs() + 999) / 1000));
+                std::max<web::PageKeys::Microseconds>(0, (*next - NowUs() + 999) / 1000));
         }
         mag_web_wait_key(timeout_ms);
         PushRepeats(keys);
@@ -126,39 +125,11 @@ public:
         mag_web_offer_file(name.data());
     }
 
-    int KeyDown(int modifiers)
-    {
-        const web::KeyDecision decision = web::DecideKey(
-            code_.data(), (modifiers & web::kAltHeld) != 0, (modifiers & web::kShortcutHeld) != 0);
-        const int keep = decision.keep_from_page ? web::kKeepFromPage : 0;
-        switch (decision.use) {
-            case web::KeyUse::Reader:
-                // Only a sleeping reader hears keys; a full buffer loses the key, as the PC's.
-                // The browser's own repeats are not the PC's: ours come from the waits.
-                if (keys_ == nullptr || (modifiers & web::kHostRepeat) != 0) {
-                    return keep;
-                }
-                keys_->Push(decision.scan_code);
-                repeat_.Down(decision.scan_code, NowUs());
-                return keep | web::kToReader;
-            case web::KeyUse::Fullscreen:
-                return keep | web::kFullscreen;
-            case web::KeyUse::Nothing:
-                break;
-        }
-        return 0;
-    }
+    int KeyDown(int modifiers) { return keys_in_.Down(code_.data(), modifiers, NowUs(), keys_); }
 
     // A key went up; its KeyboardEvent.code is in the code buffer. True while a key still
     // repeats.
-    bool KeyUp()
-    {
-        const web::KeyDecision decision = web::DecideKey(code_.data(), false, false);
-        if (decision.use == web::KeyUse::Reader) {
-            repeat_.Up(decision.scan_code);
-        }
-        return repeat_.Next().has_value();
-    }
+    bool KeyUp() { return keys_in_.Up(code_.data()); }
 
     void DescribeScreen(const ScreenDescription& description) override
     {
@@ -186,15 +157,10 @@ public:
     }
 
     // The page lost the keyboard: its key ups go elsewhere.
-    void KeysReleased() { repeat_.ReleaseAll(); }
+    void KeysReleased() { keys_in_.FocusLost(); }
 
 private:
-    void PushRepeats(KeyBuffer& keys)
-    {
-        while (const std::optional<std::uint8_t> key = repeat_.Due(NowUs())) {
-            keys.Push(*key);
-        }
-    }
+    void PushRepeats(KeyBuffer& keys) { keys_in_.PushRepeats(NowUs(), keys); }
 
     // While the reader sleeps, the page's key handler reaches its key buffer and its display.
     class Sleep {
@@ -243,7 +209,7 @@ private:
     const std::atomic<std::uint16_t>& master_volume_;
     std::array<char, 32> code_{};
     web::FrameGate gate_;
-    KeyRepeat repeat_;
+    web::PageKeys keys_in_;
     web::CanvasImage image_;
     PixelSize placed_mode_;
     PixelSize area_;

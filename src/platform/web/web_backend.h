@@ -19,27 +19,14 @@ namespace platform {
 class ModulePlayer;
 }
 
-namespace platform::web {
-
-// mag_web_key_down's `modifiers`: Alt held; Ctrl, Alt or Meta held; the browser's own repeat
-// of a held key.
-inline constexpr int kAltHeld = 1;
-inline constexpr int kShortcutHeld = 2;
-inline constexpr int kHostRepeat = 4;
-// Its result: cancel the browser's own action; the key went to the reader; toggle fullscreen.
-inline constexpr int kKeepFromPage = 1;
-inline constexpr int kToReader = 2;
-inline constexpr int kFullscreen = 4;
-
-}  // namespace platform::web
-
 extern "C" {
 
-// A key went down; its KeyboardEvent.code is in the buffer given to mag_web_open.
+// A key went down; its KeyboardEvent.code is in the buffer given to mag_web_open. `modifiers`
+// and the result are page_keys.h's bits.
 int mag_web_key_down(void* backend, int modifiers);
 
 // A key went up; its KeyboardEvent.code is in the buffer given to mag_web_open. A key held
-// repeats as the PC's BIOS repeats it (key_repeat.h) until then. Returns 1 while a key still
+// repeats as the PC's BIOS repeats it (keyboard.h) until then. Returns 1 while a key still
 // repeats, 0 when none does.
 int mag_web_key_up(void* backend);
 

@@ -1,10 +1,8 @@
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 namespace platform {
 namespace {
 
-constexpr std::array<std::uint8_t, 16> kAttributeMap = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                        56, 57, 58, 59, 60, 61, 62, 63};
 constexpr std::uint8_t kTextColour = 7;
 // The text mode's cursor: scan lines 13 and 14 of its cell.
 constexpr int kCursorFirstRow = 13;
@@ -98,7 +96,7 @@ std::array<DacColour, 16> ShownColours(const Display& display)
 {
     std::array<DacColour, 16> shown{};
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        shown[i] = display.dac[kAttributeMap[i]];
+        shown[i] = display.dac[kShownRegisters[i]];
     }
     return shown;
 }

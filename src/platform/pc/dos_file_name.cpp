@@ -1,4 +1,4 @@
-#include "platform/dos_file_name.h"
+#include "platform/pc/dos_file_name.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/display.h"
+#include "platform/pc/display.h"
 
 namespace platform {
 

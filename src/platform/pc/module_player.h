@@ -12,7 +12,7 @@
 #include <span>
 
 #include "music/load_result.h"
-#include "platform/dos_memory.h"
+#include "platform/pc/dos_memory.h"
 
 namespace music {
 class Engine;

@@ -1,4 +1,4 @@
-#include "platform/screenshot_folder.h"
+#include "platform/host/screenshot_folder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/key_repeat.h"
+#include "platform/pc/key_repeat.h"
 
 namespace platform {
 

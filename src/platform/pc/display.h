@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/platform.h"
+#include "platform/pc/console.h"
+#include "platform/pc/vga.h"
 
 namespace platform {
 
@@ -39,15 +39,8 @@ DisplayStamp StampOf(const Display& display);
 // attribute scheme (bits 2, 1, 0 red, green, blue at two thirds; bits 5, 4, 3 at one third).
 std::array<DacColour, 256> DefaultDac();
 
-// The 16 colours on display: colour index n through the attribute controller's default map to
-// DAC register n for 0 to 5 and 7, 20 for 6, 56 to 63 for 8 to 15, in both modes.
+// The 16 colours on display, through kShownRegisters (vga.h), in both modes.
 std::array<DacColour, 16> ShownColours(const Display& display);
-
-// A 6-bit DAC component widened to 8 bits, so that 63 gives 255 and 0 gives 0.
-constexpr std::uint8_t Widen(std::uint8_t c)
-{
-    return static_cast<std::uint8_t>((c << 2) | (c >> 4));
-}
 
 // The colour indices of the whole screen, row by row: 640x480 in the graphics mode, 720x400 in
 // the text mode (80x25 cells of 9x16, light grey on black, the cursor behind the last character).

@@ -1,4 +1,4 @@
-#include "platform/dos_memory.h"
+#include "platform/pc/dos_memory.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 // The PC's typematic repeat, made by the platform from key down and key up so that a held key
 // repeats as the BIOS set it, whatever the host's own repeat: the key pressed last repeats 500 ms
 // after it went down and then 10.9 times a second, until it is released or another key goes
-// down. A key released that is not the repeating one changes nothing. The window and the web
-// page both feed it their key events and ignore the host's repeats.
+// down. A key released that is not the repeating one changes nothing. The keyboard (keyboard.h)
+// runs it for every backend.
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/screenshot.h"
+#include "platform/host/screenshot.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/key_buffer.h"
+#include "platform/pc/key_buffer.h"
 
 namespace platform {
 

@@ -11,12 +11,11 @@
 // says so in what it returns; the platform layer then ends the run.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
-#include "platform/display.h"
-#include "platform/key_buffer.h"
-#include "platform/screen_description.h"
+#include "platform/pc/display.h"
+#include "platform/pc/key_buffer.h"
+#include "platform/pc/screen_description.h"
 
 namespace platform {
 
@@ -81,9 +80,5 @@ public:
         static_cast<void>(exit_code);
     }
 };
-
-// Makes `backend` the one the platform layer uses from now on, for the rest of the run. Called by
-// StartPlatform with the backend the command line asks for, and by tests with one of their own.
-void InstallBackend(std::unique_ptr<Backend> backend);
 
 }  // namespace platform

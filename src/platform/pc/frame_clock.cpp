@@ -1,4 +1,4 @@
-#include "platform/frame_clock.h"
+#include "platform/pc/frame_clock.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,10 +1,10 @@
-#include "platform/module_player.h"
+#include "platform/pc/module_player.h"
 
 #include <algorithm>
 
 #include "music/engine.h"
 #include "music/module.h"
-#include "platform/dos_file_name.h"
+#include "platform/pc/dos_file_name.h"
 
 namespace platform {
 namespace {

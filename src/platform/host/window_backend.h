@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/options.h"
+#include "platform/host/backend.h"
+#include "platform/host/options.h"
 
 namespace platform {
 
