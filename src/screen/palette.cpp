@@ -9,13 +9,6 @@ namespace screen {
 namespace {
 
 constexpr int kFadeFrames = 64;
-constexpr int kTextFadeInFrames = 60;
-// Red, green and blue of entries 12 and 13, the text colours on the panel, and the distance to
-// entries 4 and 5, the panel's own colours.
-constexpr std::size_t kTextComponentsFirst = 36;
-constexpr std::size_t kTextComponentsEnd = 42;
-constexpr std::size_t kTextToPanel = 24;
-constexpr std::uint8_t kFullIntensity = 63;
 
 struct Palettes {
     Palette work;

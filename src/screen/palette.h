@@ -8,11 +8,24 @@
 // A Palette is 16 entries of red, green and blue, 0 to 63 each, 48 bytes; a fade changes the
 // palette it starts from in place. The six palettes of the issue live here for the whole run.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "issue/issue.h"
 
 namespace screen {
 
 using issue::Palette;
+
+// Red, green and blue of entries 12 and 13, the colours article text takes on the panel, as
+// components kTextComponentsFirst to kTextComponentsEnd - 1 of a palette; entries 4 and 5, the
+// panel's own colours, lie kTextToPanel components below them.
+inline constexpr std::size_t kTextComponentsFirst = 36;
+inline constexpr std::size_t kTextComponentsEnd = 42;
+inline constexpr std::size_t kTextToPanel = 24;
+// A page turn brings the text back to full intensity one unit a frame, in this many frames.
+inline constexpr int kTextFadeInFrames = 60;
+inline constexpr std::uint8_t kFullIntensity = 63;
 
 Palette& WorkPalette();
 Palette& MenuPalette();

@@ -92,6 +92,39 @@ TEST(Palettes, RefuseWhatTheReaderCannotShowWithTheLineAndColumn)
     }
 }
 
+TEST(Palettes, InsistOnFullWhiteInEachComponentOfBothTextColours)
+{
+    // Entries 12 and 13 are lines 13 and 14 of a palette's block; each of their six components
+    // in turn is one short of full.
+    for (int component = 0; component < 6; ++component) {
+        std::string text_palette;
+        for (const char* name : {"MenuPalette", "ArticlePalette"}) {
+            text_palette += std::string("palette ") + name + "\n";
+            for (int entry = 0; entry < 16; ++entry) {
+                std::array<int, 3> rgb = {3, 4, 5};
+                if (entry == 12 || entry == 13) {
+                    rgb = {63, 63, 63};
+                    if (entry == 12 + component / 3) {
+                        rgb[static_cast<std::size_t>(component % 3)] = 62;
+                    }
+                }
+                text_palette += std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " +
+                                std::to_string(rgb[2]) + "\n";
+            }
+        }
+        Diagnostics diagnostics;
+        packer::ParsePalettes(
+            {"palettes.txt", Palette("WorkPalette") + text_palette + Palette("VeilPalette") +
+                                 Palette("BlackPalette", "0 0 0") +
+                                 Palette("EndPalette", "63 0 0")},
+            diagnostics);
+        EXPECT_NE(Errors(diagnostics).find("colours 12 and 13 of MenuPalette must be 63 63 63"),
+                  std::string::npos)
+            << "component " << 36 + component << " at 62\n"
+            << Errors(diagnostics);
+    }
+}
+
 std::string Titles(int count, const std::string& odd_one = "")
 {
     std::string text = "# titles\n";

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "screen/palette.h"
+
 namespace packer {
 namespace {
 
@@ -61,18 +63,18 @@ void CheckRelations(const SourceFile& file, const issue::Palettes& palettes,
                           "MenuPalette and ArticlePalette must hold the same values: a page turn "
                           "shows the article screen through MenuPalette");
     }
-    for (std::size_t k = 36; k < 42; ++k) {
-        if (palettes.menu[k] != kMaxComponent) {
+    for (std::size_t k = screen::kTextComponentsFirst; k < screen::kTextComponentsEnd; ++k) {
+        if (palettes.menu[k] != screen::kFullIntensity) {
             diagnostics.Error(file.name, 0, 0,
                               "colours 12 and 13 of MenuPalette must be 63 63 63: a page turn "
                               "fades the text back to full white");
             break;
         }
     }
-    // A page turn fades the text in from the panel's colours 4 and 5 in 60 steps of one unit.
-    constexpr int kTextFadeInSteps = 60;
-    for (std::size_t k = 12; k < 18; ++k) {
-        if (palettes.article[k] < kMaxComponent - kTextFadeInSteps) {
+    // A page turn fades the text in from the panel's colours 4 and 5 one unit a frame.
+    for (std::size_t k = screen::kTextComponentsFirst - screen::kTextToPanel;
+         k < screen::kTextComponentsEnd - screen::kTextToPanel; ++k) {
+        if (palettes.article[k] < screen::kFullIntensity - screen::kTextFadeInFrames) {
             diagnostics.Warning(file.name, 0, 0,
                                 "colour " + std::to_string(k / 3) +
                                     " of ArticlePalette has a component below 3: after a page "
