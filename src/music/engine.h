@@ -1,6 +1,6 @@
 #pragma once
 
-// The module player's moving parts, as the timer interrupt drives them: the card with its
+// The music library's moving parts, as the timer interrupt drives them: the card with its
 // sample memory, the loaded module and the replayer. Render runs the song's ticks as they
 // fall due, counted in output frames, and mixes between them. The reader's ModulePlayer and
 // the tools share this; neither DOS memory nor threads are its business.

@@ -3,9 +3,10 @@
 // Start-up runs in the 80x25 text mode: it makes room in memory for the music, asks for the
 // sound card's base port, has the module player load and start the background module, and
 // switches to the 640x480 16-colour mode. The menu and the article viewer then hand over to
-// each other in a loop here, so any number of visits needs no stack, until Esc on the menu
-// enters the end sequence, which ends the program: the end picture fades in out of the veil, the
-// music fades out, the picture fades to black, and the farewell line is left in text mode.
+// each other through RunScreens (screens.h), one loop over the next screen, so any number of
+// visits needs no stack, until Esc on the menu enters the end sequence, which ends the program:
+// the end picture fades in out of the veil, the music fades out, the picture fades to black, and
+// the farewell line is left in text mode.
 
 #include <cstdint>
 #include <string_view>
