@@ -1,10 +1,17 @@
-// What the fuzzer found, each kept as the smallest module that shows it, played under the
-// sanitizers: one test per finding, its cause in one line.
+// What the fuzzer found. Each finding's bytes are kept in fuzz/regressions/load_module/, replayed
+// through the fuzz target by ctest, and given here the result it must give; each is also built
+// anew as the smallest module that shows its cause, played under the sanitizers, with the cause
+// in one line.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "music/engine.h"
 #include "music/module_builder.h"
+#include "support/run_mag.h"
 
 namespace music_test {
 namespace {
@@ -26,6 +33,38 @@ TEST(FuzzRegression, SampleNumbersAbove31AreNoSample)
             EXPECT_FALSE(view.channel[channel].sounding)
                 << "tick " << tick << ", channel " << channel;
         }
+    }
+}
+
+TEST(FuzzRegression, EveryKeptModuleGivesItsResult)
+{
+    struct Kept {
+        const char* file;
+        music::LoadResult load;
+        const char* cause;
+    };
+    const Kept kKept[] = {
+        {"sample-number-above-31.mod", music::LoadResult::Ok,
+         "sample numbers up to 255 indexed the 31 samples"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::path(MAG_FUZZ_REGRESSIONS_DIR) / "load_module";
+    std::set<std::string> listed;
+    for (const Kept& kept : kKept) {
+        listed.insert(kept.file);
+        const std::string bytes = testing_support::ReadFile(folder / kept.file);
+        music::Engine engine;
+        ASSERT_EQ(engine.Load(
+                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+                  kept.load)
+            << kept.file << ": " << kept.cause;
+        for (int tick = 0; tick < 400; ++tick) {
+            engine.Step(64);
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_TRUE(listed.contains(entry.path().filename().string()))
+            << entry.path() << " is kept without the result it must give";
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "packer/articles_source.h"
@@ -289,6 +291,38 @@ TEST(FuzzRegression, GlyphHeadersTakeNoSign)
         EXPECT_NE(Errors(diagnostics).find("font.txt:1:1: error: expected a glyph's header"),
                   std::string::npos)
             << Errors(diagnostics);
+    }
+}
+
+// The inputs the issue sources' fuzzer found, kept in fuzz/regressions/issue_sources/ (their
+// first byte picks the reader, as fuzz/issue_readers.h orders them), each with the error it must
+// give now.
+TEST(FuzzRegression, EveryKeptIssueSourceGivesItsError)
+{
+    struct Kept {
+        const char* file;
+        const char* error;
+    };
+    const Kept kKept[] = {
+        {"glyph-header-with-a-sign", "font.txt:1:1: error: expected a glyph's header"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::path(MAG_FUZZ_REGRESSIONS_DIR) / "issue_sources";
+    std::set<std::string> listed;
+    for (const Kept& kept : kKept) {
+        listed.insert(kept.file);
+        const std::string bytes = testing_support::ReadFile(folder / kept.file);
+        ASSERT_FALSE(bytes.empty()) << kept.file;
+        constexpr char kFontReader = 2;
+        ASSERT_EQ(bytes[0], kFontReader) << kept.file << " is for another reader";
+        Diagnostics diagnostics;
+        EXPECT_FALSE(packer::ParseFont({"font.txt", bytes.substr(1)}, diagnostics));
+        EXPECT_NE(Errors(diagnostics).find(kept.error), std::string::npos) << kept.file << "\n"
+                                                                           << Errors(diagnostics);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_TRUE(listed.contains(entry.path().filename().string()))
+            << entry.path() << " is kept without the result it must give";
     }
 }
 
