@@ -1,5 +1,8 @@
 #include "reader/viewer.h"
 
+#include <array>
+#include <string_view>
+
 #include "issue/issue.h"
 #include "platform/platform.h"
 #include "reader/menu.h"
@@ -38,15 +41,43 @@ void DrawPageIndicator()
     screen::DrawGlyph(kSlash, kIndicatorSlashAt, kTextColour);
 }
 
-// Tells the platform which article and page the screen shows.
+// Tells the platform which article and page the screen shows, and the page's text.
 void DescribeArticle()
 {
+    std::array<std::string_view, kLinesPerPage> lines{};
+    int shown = 0;
+    const std::span<const std::uint8_t> text = viewer.open_article;
+    const auto* bytes = reinterpret_cast<const char*>(text.data());
+    std::uint32_t line_start = viewer.pages.page_table[viewer.current_page];
+    int length = 0;
+    auto end_line = [&] {
+        lines[static_cast<std::size_t>(shown++)] =
+            std::string_view(bytes + line_start, static_cast<std::size_t>(length));
+    };
+    WalkLines(
+        text, line_start,
+        [&](std::uint8_t, int column) {
+            if (column < kColumnsShown) {
+                length = column + 1;
+            }
+        },
+        [&](std::uint32_t next) {
+            end_line();
+            line_start = next;
+            length = 0;
+            return shown < kLinesPerPage;
+        });
+    // A last line that ends with the text, without a line end.
+    if (shown < kLinesPerPage && length > 0) {
+        end_line();
+    }
     platform::ScreenDescription article;
     article.kind = platform::ScreenDescription::Kind::Article;
     article.title = LabelText(SelectedRecord());
     article.article = SelectedIndex();
     article.page = viewer.current_page + 1;
     article.pages = viewer.pages.last_page + 1;
+    article.lines = std::span(lines.data(), static_cast<std::size_t>(shown));
     platform::DescribeScreen(article);
 }
 

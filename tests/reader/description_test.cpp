@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,57 @@ TEST(Description, FollowsTheMenuAndTheViewerMoveByMove)
         EXPECT_EQ(got.pages, wants[i].pages);
         EXPECT_EQ(got.titles.size(), got.kind == Kind::Menu ? std::size_t{issue::kArticles} : 0u);
     }
+}
+
+// The article's lines as its text has them, each cut at the screen's 80 columns: split at its line
+// ends here, apart from the viewer's walk.
+std::vector<std::string> LinesOf(int article)
+{
+    const auto text = issue::ArticleText(article);
+    std::string all(text.begin(), text.end());
+    all = all.substr(0, all.find('\0'));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find("\r\n", at), all.size());
+        lines.push_back(all.substr(at, std::min<std::size_t>(end - at, 80)));
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST(Description, CarriesEachPagesLinesAsTheArticleHasThem)
+{
+    auto& backend = testing_support::FreshRecordingBackend();
+    reader::MoveSelection(-reader::SelectedIndex());
+    screen::SetGraphicsMode();
+    // The first article with three pages or more, read to its last page and back once.
+    int article = 0;
+    while (PagesOf(article) < 3) {
+        ++article;
+    }
+    std::vector<std::uint8_t> keys(static_cast<std::size_t>(article), kDown);
+    keys.push_back(kEnter);
+    keys.insert(keys.end(), static_cast<std::size_t>(PagesOf(article) - 1), kRight);
+    keys.insert(keys.end(), {0x4B, kEsc, kEsc});
+    backend.queued_keys.assign(keys.begin(), keys.end());
+    reader::RunScreens(reader::NextScreen::Menu, reader::NextScreen::End);
+
+    const std::vector<std::string> lines = LinesOf(article);
+    int pages_seen = 0;
+    for (const Described& got : backend.descriptions) {
+        if (got.kind != Kind::Article) {
+            EXPECT_TRUE(got.lines.empty());
+            continue;
+        }
+        ++pages_seen;
+        SCOPED_TRACE("page " + std::to_string(got.page));
+        const auto first = static_cast<std::size_t>(got.page - 1) * 16;
+        const std::vector<std::string> want(
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())),
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(first + 16, lines.size())));
+        EXPECT_EQ(got.lines, want);
+    }
+    EXPECT_EQ(pages_seen, PagesOf(article) + 1);
 }
 
 TEST(Description, PlacesEveryTitleWhereItsLabelIsDrawn)

@@ -27,6 +27,7 @@ struct Described {
     int page = 0;
     int pages = 0;
     std::vector<platform::ScreenRect> titles;
+    std::vector<std::string> lines;
 };
 
 class RecordingBackend final : public platform::ScreensOnlyBackend {
@@ -66,7 +67,8 @@ public:
                                 description.article,
                                 description.page,
                                 description.pages,
-                                {description.titles.begin(), description.titles.end()}});
+                                {description.titles.begin(), description.titles.end()},
+                                {description.lines.begin(), description.lines.end()}});
     }
 
     const std::array<platform::DacColour, 256>& Dac() const { return display_->dac; }

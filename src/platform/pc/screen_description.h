@@ -29,6 +29,10 @@ struct ScreenDescription {
     int pages = 0;
     // On the menu: where article k's title stands, for every article in order; empty elsewhere.
     std::span<const ScreenRect> titles;
+    // In an article: the page's lines as they stand on the screen, top to bottom, in code page
+    // 437 (code_page_437.h), each cut where the screen cuts it; at most 16, fewer on a last
+    // page that ends early. Empty elsewhere.
+    std::span<const std::string_view> lines;
 };
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 
 #include "platform/host/screenshot.h"
 #include "platform/host/screenshot_folder.h"
+#include "platform/pc/code_page_437.h"
 #include "platform/pc/frame_clock.h"
 #include "platform/sdl/hang_up.h"
 #include "platform/sdl/quiet_standard_error.h"
@@ -55,6 +56,7 @@ sdl::KeyPress PressOf(const SDL_KeyboardEvent& key)
 {
     return {.usage = key.keysym.scancode,
             .alt = (key.keysym.mod & KMOD_ALT) != 0,
+            .ctrl = (key.keysym.mod & KMOD_CTRL) != 0,
             .host_repeat = key.repeat != 0,
             .at = static_cast<sdl::Microseconds>(key.timestamp) * 1000};
 }
@@ -79,6 +81,7 @@ public:
 
     std::optional<int> WaitFrame(const Display& display, KeyBuffer& keys) override;
     std::optional<int> WaitForKeys(const Display& display, KeyBuffer& keys) override;
+    void DescribeScreen(const ScreenDescription& description) override;
     void StartSound(platform::ModulePlayer& player) override;
     void StopSound() override { sound_.Close(); }
     void Finish(const Display& display, int exit_code) override;
@@ -92,6 +95,10 @@ private:
     };
     Outcome Handle(const SDL_Event& event, const Display& display, KeyBuffer& keys);
     void SaveScreenshot(const Display& display);
+    // Puts the text of what the screen shows on the clipboard, in Unicode.
+    void CopyText();
+    // Says `notice` in the window's title for a while.
+    void Notice(const std::string& notice);
     // Puts the repeats due by now into `keys`, and takes the title's notice back once its time
     // is up.
     void RunTimers(KeyBuffer& keys);
@@ -112,6 +119,10 @@ private:
     sdl::WindowKeys keys_in_;
     // When the title's notice is taken back, in SDL's milliseconds; 0 for no notice.
     Uint64 notice_until_ms_ = 0;
+    // The text of what the screen shows, in UTF-8, for Ctrl+C: the page's lines in an article, the
+    // selected title on the menu; and what it is, for the title's notice.
+    std::string text_;
+    std::string text_is_;
     // The run ends because the window was closed or a signal came: nothing more is waited for.
     bool quit_seen_ = false;
 };
@@ -190,13 +201,15 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
                 case sdl::WindowKeys::Action::SaveScreenshot:
                     SaveScreenshot(display);
                     break;
+                case sdl::WindowKeys::Action::CopyText:
+                    CopyText();
+                    break;
                 case sdl::WindowKeys::Action::None:
                     break;
             }
             // The window's own keys (fullscreen, screenshot) are not the reader's: they leave
             // the farewell on the screen.
-            return {.quit = false,
-                    .pressed = !press.host_repeat && !sdl::IsWindowKey(press.usage, press.alt)};
+            return {.quit = false, .pressed = !press.host_repeat && !sdl::IsWindowKey(press)};
         }
         case SDL_KEYUP:
             keys_in_.Up(event.key.keysym.scancode);
@@ -242,8 +255,45 @@ void SdlBackend::SaveScreenshot(const Display& display)
     }
     std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
     // Started from the desktop, nobody sees standard error.
-    window_->SetNotice("cannot save a screenshot (" + error + ")");
+    Notice("cannot save a screenshot (" + error + ")");
+}
+
+void SdlBackend::Notice(const std::string& notice)
+{
+    window_->SetNotice(notice);
     notice_until_ms_ = SDL_GetTicks64() + kNoticeMs;
+}
+
+void SdlBackend::DescribeScreen(const ScreenDescription& description)
+{
+    text_.clear();
+    text_is_.clear();
+    switch (description.kind) {
+        case ScreenDescription::Kind::Article:
+            for (const std::string_view line : description.lines) {
+                text_ += Utf8Of437(line) + "\n";
+            }
+            text_is_ = "the page";
+            break;
+        case ScreenDescription::Kind::Menu:
+            text_ = Utf8Of437(description.title);
+            text_is_ = "the title";
+            break;
+        case ScreenDescription::Kind::End:
+            break;
+    }
+}
+
+void SdlBackend::CopyText()
+{
+    if (text_.empty()) {
+        return;
+    }
+    if (SDL_SetClipboardText(text_.c_str()) != 0) {
+        Notice(std::string("cannot copy (") + SDL_GetError() + ")");
+        return;
+    }
+    Notice(text_is_ + " copied");
 }
 
 void SdlBackend::RunTimers(KeyBuffer& keys)

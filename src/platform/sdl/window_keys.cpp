@@ -6,10 +6,12 @@
 
 namespace platform::sdl {
 
-bool IsWindowKey(int usage, bool alt)
+bool IsWindowKey(const KeyPress& press)
 {
+    const int usage = press.usage;
     const bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    return usage == SDL_SCANCODE_F11 || usage == SDL_SCANCODE_F12 || (enter && alt);
+    return usage == SDL_SCANCODE_F11 || usage == SDL_SCANCODE_F12 || (enter && press.alt) ||
+           (usage == SDL_SCANCODE_C && press.ctrl);
 }
 
 WindowKeys::Action WindowKeys::Down(const KeyPress& press, KeyBuffer& buffer)
@@ -19,8 +21,15 @@ WindowKeys::Action WindowKeys::Down(const KeyPress& press, KeyBuffer& buffer)
     if (press.host_repeat) {
         return Action::None;
     }
-    if (IsWindowKey(press.usage, press.alt)) {
-        return press.usage == SDL_SCANCODE_F12 ? Action::SaveScreenshot : Action::ToggleFullscreen;
+    if (IsWindowKey(press)) {
+        switch (press.usage) {
+            case SDL_SCANCODE_F12:
+                return Action::SaveScreenshot;
+            case SDL_SCANCODE_C:
+                return Action::CopyText;
+            default:
+                return Action::ToggleFullscreen;
+        }
     }
     if (const std::optional<std::uint8_t> scan_code = PcScanCode(press.usage)) {
         keyboard_.Down(*scan_code, press.at, buffer);
