@@ -1,6 +1,8 @@
 #include "painter/roofs.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "painter/background_layout.h"
@@ -196,6 +198,35 @@ void PaintWindows(Canvas& canvas)
     canvas.Fill(sills, kLightGrey);
 }
 
+// The colours a lantern of the border is painted in, part by part.
+struct LanternColours {
+    std::optional<std::uint8_t> outline = std::nullopt;  // around it, where it hangs in the open
+    std::uint8_t cord = kBlack;
+    std::uint8_t rims = kBlack;
+    std::uint8_t tassel = kBlack;
+    std::uint8_t paper = kWhite;
+    std::uint8_t ribs = kLightGrey;
+};
+
+// The gate's lantern hangs in the dark beyond the wall and needs no outline there.
+constexpr LanternColours kGateLantern = {.cord = kGrey, .rims = kGrey, .tassel = kGrey};
+constexpr LanternColours kStringLantern = {
+    .outline = kBlack, .cord = kBlack, .rims = kDarkGrey, .tassel = kDarkGrey};
+constexpr LanternColours kLogoLantern = {
+    .outline = kBlack, .cord = kDarkGrey, .rims = kDarkGrey, .tassel = kDarkGrey};
+
+void PaintLantern(Canvas& canvas, const LanternParts& parts, const LanternColours& colours)
+{
+    if (colours.outline) {
+        canvas.Fill(parts.all.Rim(), *colours.outline);
+    }
+    canvas.Fill(parts.cord, colours.cord);
+    canvas.Fill(parts.rims, colours.rims);
+    canvas.Fill(parts.tassel, colours.tassel);
+    canvas.Fill(parts.paper, colours.paper);
+    canvas.Fill(parts.ribs, colours.ribs);
+}
+
 // A round moon gate in the low wall under the middle column, a lantern lit beyond it.
 void PaintMoonGate(Canvas& canvas)
 {
@@ -207,12 +238,7 @@ void PaintMoonGate(Canvas& canvas)
     canvas.Fill(gate.Rim(), kBlack);
     canvas.Fill(gate, kNight);
     const Lantern lantern = {{kGateCentre.x, kGateCentre.y - kGateRadius}, 6, 18, 20, 2, 1};
-    const LanternParts parts = ShapeLantern(lantern);
-    canvas.Fill(parts.cord, kGrey);
-    canvas.Fill(parts.rims, kGrey);
-    canvas.Fill(parts.tassel, kGrey);
-    canvas.Fill(parts.paper, kWhite);
-    canvas.Fill(parts.ribs, kLightGrey);
+    PaintLantern(canvas, ShapeLantern(lantern), kGateLantern);
 }
 
 void PaintLanternString(Canvas& canvas)
@@ -223,13 +249,7 @@ void PaintLanternString(Canvas& canvas)
     canvas.Fill(line, kBlack);
     for (const double along : kStringLanterns) {
         const Lantern lantern = {Along(string, along), 3, 12, 14, 2, 1};
-        const LanternParts parts = ShapeLantern(lantern);
-        canvas.Fill(parts.all.Rim(), kBlack);
-        canvas.Fill(parts.cord, kBlack);
-        canvas.Fill(parts.rims, kDarkGrey);
-        canvas.Fill(parts.tassel, kDarkGrey);
-        canvas.Fill(parts.paper, kWhite);
-        canvas.Fill(parts.ribs, kLightGrey);
+        PaintLantern(canvas, ShapeLantern(lantern), kStringLantern);
     }
 }
 
@@ -267,12 +287,7 @@ void PaintLogo(Canvas& canvas)
     const double lantern_x = kLogoAt.x + LettersWidth(kLogo, kLogoCell) + 28;
     const Lantern lantern = {{lantern_x, 408}, 5, 40, 48, 4, 1};
     const LanternParts parts = ShapeLantern(lantern);
-    canvas.Fill(parts.all.Rim(), kBlack);
-    canvas.Fill(parts.cord, kDarkGrey);
-    canvas.Fill(parts.tassel, kDarkGrey);
-    canvas.Fill(parts.rims, kDarkGrey);
-    canvas.Fill(parts.paper, kWhite);
-    canvas.Fill(parts.ribs, kLightGrey);
+    PaintLantern(canvas, parts, kLogoLantern);
     // The number is painted on the paper.
     constexpr int kNumberCell = 3;
     canvas.Fill(Letters("3",
