@@ -20,7 +20,12 @@ constexpr std::uint8_t kShadow = 5;  // the drawing on the sky, a darker blue
 constexpr std::uint8_t kNight = 6;
 constexpr std::uint8_t kWhite = 15;
 
-// The menu's first line starts at row 100: the clouds and their shadow end above it.
+// The moon stands in the sky behind the menu; the clouds catch its light on the edges that face
+// it.
+constexpr double kMoonX = 456;
+constexpr double kMoonY = 228;
+
+// The menu's first line starts at row 100: the clouds end above it.
 constexpr int kCloudsEnd = 96;
 // The text panel ends at row 378. Beside the middle column the roofs may rise to the row after;
 // under it they stay below the menu's last line and the page indicator, which end at row 415.
