@@ -246,6 +246,8 @@ void PaintLantern(Canvas& canvas)
     seam.AddStroke(seam_line, 1);
     canvas.Fill(seam.KeepWithin(parts.paper.Shrunk(1)), kGround);
     canvas.Fill(parts.rims.Edge(), kGround);
+    // The wooden rims take the glow on a line just inside their engraved edge.
+    canvas.Fill(parts.rims.Shrunk(2).Edge(), kLight);
     // The tassel: a knot, then strands.
     Mask strands;
     for (int x = -2; x <= 2; x += 2) {
