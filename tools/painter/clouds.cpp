@@ -34,19 +34,23 @@ constexpr std::array kFrontRow = {
     Billow{12, 64, 24},  Billow{92, 62, 16},  Billow{530, 66, 16}, Billow{634, 70, 20},
 };
 
-// How the underside darkens toward a billow's lower edge, by distance from it in pixels.
+// The cloud is the darkest blue; where a billow's edge faces the moon it brightens toward the
+// edge, by distance from it in pixels.
+constexpr std::uint8_t kCloud = kNight;
+
 struct Shade {
     double within = 0;
     std::uint8_t colour = 0;
-    int level = 0;  // 16ths of the pixels that take white instead
+    int level = 0;  // 16ths of the pixels that take the cloud's colour instead
 };
 
-constexpr std::array kUnderside = {
-    Shade{1.5, kGrey, 0},
-    Shade{3.5, kLightGrey, 0},
-    Shade{5.5, kLightGrey, 6},
-    Shade{8.0, kLightGrey, 12},
+constexpr std::array kMoonlitEdge = {
+    Shade{0.9, kWhite, 0},  Shade{1.8, kLightGrey, 0}, Shade{3.0, kGrey, 0},
+    Shade{5.0, kShadow, 0}, Shade{7.5, kShadow, 8},
 };
+
+// How squarely an edge must face the moon to catch its light, as the cosine of the angle.
+constexpr double kFacingMoon = 0.45;
 
 // How far out from a billow's edge to look for what lies beyond it.
 constexpr double kBeyond = 4;
@@ -69,12 +73,16 @@ Mask BankShape(const Mask& billows)
     return billows.Grown(3).Shrunk(3).KeepWithin(Mask().AddRect(0, 0, kWidth, kCloudsEnd - 6));
 }
 
-// A billow is lit from above: its lower half darkens toward the edge, the more the further
-// round it faces down, where that edge stands against the sky or, in the front row, against
-// a billow behind. Its upper edge melts into the billows behind.
+// A billow is lit from below by the moon: the part of its rim that faces the moon brightens
+// toward the edge, the more the more squarely it faces it, where that edge stands against the
+// sky or, in the front row, against a billow behind. Its upper edge melts into the billows
+// behind.
 void PaintBillow(Canvas& canvas, const Billow& billow, bool front, const Mask& billows,
                  const Mask& bank)
 {
+    const double moon_distance = std::hypot(kMoonX - billow.x, kMoonY - billow.y);
+    const double moon_x = (kMoonX - billow.x) / moon_distance;
+    const double moon_y = (kMoonY - billow.y) / moon_distance;
     for (int y = static_cast<int>(billow.y - billow.r); y <= billow.y + billow.r; ++y) {
         for (int x = static_cast<int>(billow.x - billow.r); x <= billow.x + billow.r; ++x) {
             const double dx = x + 0.5 - billow.x;
@@ -83,17 +91,17 @@ void PaintBillow(Canvas& canvas, const Billow& billow, bool front, const Mask& b
             if (distance > billow.r || !bank.At(x, y)) {
                 continue;
             }
-            const double facing_down = dy / distance;
+            const double facing = (dx * moon_x + dy * moon_y) / distance;
             const int beyond_x = static_cast<int>(std::floor(x + 0.5 + dx / distance * kBeyond));
             const int beyond_y = static_cast<int>(std::floor(y + 0.5 + dy / distance * kBeyond));
             const bool against_sky = !bank.At(beyond_x, beyond_y);
             const bool against_billow = front && billows.At(beyond_x, beyond_y);
-            std::uint8_t colour = kWhite;
-            if (facing_down > 0.45 && (against_sky || against_billow)) {
-                const double from_edge = (billow.r - distance) / (facing_down * 1.2);
-                for (const Shade& shade : kUnderside) {
+            std::uint8_t colour = kCloud;
+            if (facing > kFacingMoon && (against_sky || against_billow)) {
+                const double from_edge = (billow.r - distance) / (facing * 1.2);
+                for (const Shade& shade : kMoonlitEdge) {
                     if (from_edge < shade.within) {
-                        colour = PatternPicks(x, y, shade.level) ? kWhite : shade.colour;
+                        colour = PatternPicks(x, y, shade.level) ? kCloud : shade.colour;
                         break;
                     }
                 }
@@ -110,10 +118,7 @@ void PaintClouds(Canvas& canvas)
     const Mask billows = Billows();
     const Mask bank = BankShape(billows);
     const Mask above = Mask().AddRect(0, 0, kWidth, kCloudsEnd);
-    Mask shadow = bank.Shifted(3, 5);
-    shadow.Remove(bank).KeepWithin(above);
-    canvas.Fill(shadow, kNight);
-    canvas.Fill(bank, kWhite);
+    canvas.Fill(bank, kCloud);
     for (const Billow& billow : kBackRow) {
         PaintBillow(canvas, billow, false, billows, bank);
     }

@@ -1,4 +1,5 @@
-// The top border of the backdrop: a bank of cloud lit white by the moon, grey on its undersides.
+// The top border of the backdrop: a bank of night cloud, dark blue, its edges toward the moon lit
+// silver.
 #pragma once
 
 #include "painter/canvas.h"

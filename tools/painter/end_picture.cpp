@@ -1,5 +1,7 @@
-// The end palette shows colour 2 a shade darker than colour 3, and the picture uses those two
-// alone: an emblem of ink on a dark ground, its detail drawn as lines of ground left in the ink.
+// The end palette shows colour 2 a shade darker than colour 3: the emblem is ink on a dark
+// ground, its detail drawn as lines of ground left in the ink. Those two alone read as black on a
+// screen, so light catches the emblem in two paler blues of the palette: the moon's lit edge,
+// the lantern's glow and rays, an inlay in the frame, the glints of the stars.
 #include "painter/end_picture.h"
 
 #include <array>
@@ -16,6 +18,10 @@ namespace {
 
 constexpr std::uint8_t kInk = 2;
 constexpr std::uint8_t kGround = 3;
+// Against the ground, colour 7 stands at 3.2:1 and colour 8 at 6.4:1 (relative luminance);
+// 5 and 6 reach only 1.8 and 2.4, too faint to carry a line.
+constexpr std::uint8_t kLight = 7;
+constexpr std::uint8_t kGleam = 8;
 
 // The end palette in full, as the reader shows it.
 constexpr std::array<pcx::Rgb, 16> kPalette = {{
@@ -79,10 +85,55 @@ void PaintFrame(Canvas& canvas)
     Mask ring;
     ring.AddDisc(kCentre, kRingRadius).Remove(Mask().AddDisc(kCentre, kRingRadius - 3));
     ring.AddDisc(kCentre, kRingRadius - 8).Remove(Mask().AddDisc(kCentre, kRingRadius - 9));
+    Mask studs;
     for (int bead = 0; bead < 120; ++bead) {
-        ring.AddDisc(OnCircle(kCentre, kRingRadius + 8, bead * 3.0), bead % 10 == 0 ? 3.0 : 1.5);
+        const Point at = OnCircle(kCentre, kRingRadius + 8, bead * 3.0);
+        ring.AddDisc(at, bead % 10 == 0 ? 3.0 : 1.5);
+        if (bead % 10 == 0) {
+            studs.AddDisc(at, 1.2);
+        }
     }
     canvas.Fill(ring, kInk);
+    // A line of silver inlaid along the middle of the outer ring, and a glint on each stud.
+    Mask inlay;
+    inlay.AddDisc(kCentre, kRingRadius - 1).Remove(Mask().AddDisc(kCentre, kRingRadius - 2));
+    canvas.Fill(inlay, kLight);
+    canvas.Fill(studs, kGleam);
+}
+
+// The moon's outer edge catches the light, broadest opposite the bite and thinning to a line at
+// the horns: a band of the brighter colour, then one of the other, clear of the engraved line.
+constexpr double kGleamMost = 3.0;
+constexpr double kLightMost = 5.0;
+constexpr double kLightLeast = 1.0;  // so that the horns keep their outline
+
+void PaintLitLimb(Canvas& canvas, const Mask& moon)
+{
+    const double away_x = kMoonCentre.x - kBiteCentre.x;
+    const double away_y = kMoonCentre.y - kBiteCentre.y;
+    const double away = std::hypot(away_x, away_y);
+    Mask gleam;
+    Mask light;
+    const auto r = static_cast<int>(kMoonRadius) + 1;
+    for (int y = static_cast<int>(kMoonCentre.y) - r; y <= kMoonCentre.y + r; ++y) {
+        for (int x = static_cast<int>(kMoonCentre.x) - r; x <= kMoonCentre.x + r; ++x) {
+            const double dx = x + 0.5 - kMoonCentre.x;
+            const double dy = y + 0.5 - kMoonCentre.y;
+            if (!moon.At(x, y)) {
+                continue;
+            }
+            const double distance = std::max(std::hypot(dx, dy), 1.0);
+            const double facing = (dx * away_x + dy * away_y) / (distance * away);
+            const double depth = kMoonRadius - distance;
+            if (depth < kGleamMost * facing) {
+                gleam.Set(x, y);
+            } else if (depth < std::max(kLightMost * facing, kLightLeast)) {
+                light.Set(x, y);
+            }
+        }
+    }
+    canvas.Fill(light, kLight);
+    canvas.Fill(gleam, kGleam);
 }
 
 void PaintMoon(Canvas& canvas)
@@ -105,11 +156,13 @@ void PaintMoon(Canvas& canvas)
                         crater.radius);
     }
     canvas.Fill(craters.Edge().KeepWithin(inner), kGround);
+    PaintLitLimb(canvas, moon);
 }
 
 void PaintStars(Canvas& canvas)
 {
     Mask stars;
+    Mask glints;
     for (const Star& star : kStars) {
         const double s = star.size;
         const double w = s * 0.22;
@@ -120,8 +173,15 @@ void PaintStars(Canvas& canvas)
             Point{star.at.x - s, star.at.y}, Point{star.at.x - w, star.at.y - w},
         };
         stars.AddPolygon(points);
+        // A glint along the arms, from the middle most of the way to each point.
+        const auto x = static_cast<int>(star.at.x);
+        const auto y = static_cast<int>(star.at.y);
+        const auto reach = static_cast<int>(s * 0.6);
+        glints.AddRect(x, y - reach, x + 1, y + reach + 1)
+            .AddRect(x - reach, y, x + reach + 1, y + 1);
     }
     canvas.Fill(stars, kInk);
+    canvas.Fill(glints.KeepWithin(stars), kGleam);
 }
 
 constexpr Lantern kLantern = {{372, 40}, 78, 96, 118, 6, 1};
@@ -130,12 +190,18 @@ constexpr Lantern kLantern = {{372, 40}, 78, 96, 118, 6, 1};
 constexpr int kRays = 28;
 constexpr double kRaysFrom = 16;  // pixels clear of the paper
 constexpr std::array<double, 2> kRayLengths = {22, 12};
+constexpr double kBeamLength = 16;
+// The sheen follows the paper's curve a few pixels in, on its left side around the middle.
+constexpr int kSheenInset = 5;
+constexpr double kSheenRight = 0.5;       // of the half width, left of the middle
+constexpr double kSheenHalfHeight = 0.3;  // of the paper's height, above and below the middle
 
 void PaintRays(Canvas& canvas, Point middle)
 {
     const double rx = kLantern.width / 2 + kRaysFrom;
     const double ry = kLantern.height * kPaperOval / 2 + kRaysFrom;
     Mask rays;
+    Mask beams;
     for (int ray = 0; ray < kRays; ++ray) {
         const double a = 2 * std::numbers::pi * (ray + 0.5) / kRays;
         const double length = kRayLengths[static_cast<std::size_t>(ray % 2)];
@@ -144,8 +210,15 @@ void PaintRays(Canvas& canvas, Point middle)
         const std::array line = {Point{middle.x + rx * c, middle.y + ry * s},
                                  Point{middle.x + (rx + length) * c, middle.y + (ry + length) * s}};
         rays.AddStroke(line, 1.6);
+        // Between two rays of ink, one of light.
+        const double b = a + std::numbers::pi / kRays;
+        const std::array beam = {Point{middle.x + rx * std::cos(b), middle.y + ry * std::sin(b)},
+                                 Point{middle.x + (rx + kBeamLength) * std::cos(b),
+                                       middle.y + (ry + kBeamLength) * std::sin(b)}};
+        beams.AddStroke(beam, 1);
     }
     canvas.Fill(rays, kInk);
+    canvas.Fill(beams, kLight);
 }
 
 void PaintLantern(Canvas& canvas)
@@ -157,6 +230,15 @@ void PaintLantern(Canvas& canvas)
     canvas.Fill(parts.all.Grown(3), kGround);
     canvas.Fill(parts.all, kInk);
     canvas.Fill(parts.ribs, kGround);
+    // The light inside shows through the paper at its edge and in a sheen down its left side.
+    canvas.Fill(parts.paper.Edge(), kLight);
+    Mask sheen = parts.paper.Shrunk(kSheenInset).Edge();
+    const auto sheen_right = static_cast<int>(middle.x - kLantern.width / 2 * kSheenRight);
+    const auto sheen_half = static_cast<int>(kLantern.height * kSheenHalfHeight);
+    const auto sheen_middle = static_cast<int>(middle.y);
+    sheen.KeepWithin(
+        Mask().AddRect(0, sheen_middle - sheen_half, sheen_right, sheen_middle + sheen_half));
+    canvas.Fill(sheen.Remove(parts.ribs.Grown(1)), kGleam);
     // A seam runs down the paper where it was glued.
     Mask seam;
     const std::array seam_line = {Point{middle.x, middle.y - kLantern.height},
@@ -164,6 +246,8 @@ void PaintLantern(Canvas& canvas)
     seam.AddStroke(seam_line, 1);
     canvas.Fill(seam.KeepWithin(parts.paper.Shrunk(1)), kGround);
     canvas.Fill(parts.rims.Edge(), kGround);
+    // The wooden rims take the glow on a line just inside their engraved edge.
+    canvas.Fill(parts.rims.Shrunk(2).Edge(), kLight);
     // The tassel: a knot, then strands.
     Mask strands;
     for (int x = -2; x <= 2; x += 2) {
@@ -185,7 +269,9 @@ constexpr double kSignatureTop = 410;
 void PaintSignature(Canvas& canvas)
 {
     const double left = kCentre.x - LettersWidth(kSignature, kSignatureCell) / 2.0;
-    canvas.Fill(Letters(kSignature, {left, kSignatureTop}, kSignatureCell), kInk);
+    const Mask letters = Letters(kSignature, {left, kSignatureTop}, kSignatureCell);
+    canvas.Fill(letters.Rim(), kLight);
+    canvas.Fill(letters, kInk);
 }
 
 }  // namespace

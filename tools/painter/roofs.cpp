@@ -1,6 +1,8 @@
 #include "painter/roofs.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "painter/background_layout.h"
@@ -11,6 +13,14 @@ namespace painter {
 namespace {
 
 using namespace backdrop;
+
+// By night the walls that face us stand in half light, their windows lit from inside, while the
+// roofs and the edges of boards and sills catch the moon.
+constexpr std::uint8_t kWall = kDarkGrey;
+constexpr std::uint8_t kWallShade = kBlack;  // blended into the wall where something overhangs it
+constexpr std::uint8_t kRoofFace = kGrey;
+constexpr std::uint8_t kTileLine = kDarkGrey;
+constexpr std::uint8_t kMoonlit = kLightGrey;
 
 enum class Roof {
     Gable,  // the gable end faces us: a triangle of wall under two boards
@@ -40,11 +50,18 @@ constexpr std::array kChimneys = {
     Box{48, 386, 58, 400},
 };
 
+struct Window {
+    Box box;
+    bool lit = true;
+};
+
+// Most of the town is still up; a room or two has gone to bed.
 constexpr std::array kWindows = {
-    Box{14, 420, 26, 438},   Box{42, 420, 54, 438},   Box{14, 452, 26, 470},
-    Box{42, 452, 54, 470},   Box{88, 424, 100, 442},  Box{124, 424, 136, 442},
-    Box{88, 456, 100, 474},  Box{170, 418, 182, 436}, Box{200, 418, 212, 436},
-    Box{170, 450, 182, 468},
+    Window{{14, 420, 26, 438}},          Window{{42, 420, 54, 438}, false},
+    Window{{14, 452, 26, 470}},          Window{{42, 452, 54, 470}},
+    Window{{88, 424, 100, 442}},         Window{{124, 424, 136, 442}},
+    Window{{88, 456, 100, 474}},         Window{{170, 418, 182, 436}},
+    Window{{200, 418, 212, 436}, false}, Window{{170, 450, 182, 468}},
 };
 
 constexpr std::array kDoors = {
@@ -100,17 +117,17 @@ void PaintGable(Canvas& canvas, const House& house)
         rim.Remove(Rows(house.eave, kHeight));
     }
     canvas.Fill(rim, kBlack);
-    canvas.Fill(shape, kWhite);
+    canvas.Fill(shape, kWall);
     // The boards throw a shadow on the wall below them.
     Mask shadow = board.Shifted(0, 3);
     shadow.Remove(board).KeepWithin(wall);
-    canvas.FillBlend(shadow, kLightGrey, kWhite, 6);
+    canvas.FillBlend(shadow, kWallShade, kWall, 6);
     canvas.Fill(board.Edge(), kBlack);
-    canvas.Fill(board.Shrunk(1), kLightGrey);
+    canvas.Fill(board.Shrunk(1), kMoonlit);
     Mask attic;
     attic.AddDisc({middle, house.ridge + (house.eave - house.ridge) * 0.6}, 4.5);
-    canvas.Fill(attic.Rim(), kGrey);
-    canvas.Fill(attic, kNight);
+    canvas.Fill(attic.Rim(), kBlack);
+    canvas.Fill(attic, kLamplight);
 }
 
 void PaintLong(Canvas& canvas, const House& house)
@@ -127,18 +144,21 @@ void PaintLong(Canvas& canvas, const House& house)
     shape.Add(wall);
 
     canvas.Fill(shape.Rim(), kBlack);
-    canvas.Fill(shape, kWhite);
+    canvas.Fill(wall, kWall);
+    canvas.Fill(roof, kRoofFace);
     Mask tiles;
     for (int y = house.ridge + 3; y < house.eave - 1; y += 4) {
         tiles.Add(Rows(y, y + 1));
     }
-    canvas.Fill(tiles.KeepWithin(roof), kLightGrey);
+    canvas.Fill(tiles.KeepWithin(roof), kTileLine);
     canvas.Fill(roof.Edge(), kBlack);
+    // The ridge catches the moon.
+    canvas.Fill(Rows(house.ridge + 1, house.ridge + 2).KeepWithin(roof.Shrunk(1)), kMoonlit);
     // The eave's board, and under it the wall in its shadow.
-    canvas.Fill(Rows(house.eave, house.eave + 2).KeepWithin(shape), kGrey);
-    canvas.Fill(Rows(house.eave + 2, house.eave + 3).KeepWithin(wall), kLightGrey);
+    canvas.Fill(Rows(house.eave, house.eave + 2).KeepWithin(shape), kMoonlit);
+    canvas.Fill(Rows(house.eave + 2, house.eave + 3).KeepWithin(wall), kWallShade);
     Mask under = Rows(house.eave + 3, house.eave + 6);
-    canvas.FillBlend(under.KeepWithin(wall), kLightGrey, kWhite, 8);
+    canvas.FillBlend(under.KeepWithin(wall), kWallShade, kWall, 8);
 }
 
 void PaintChimneys(Canvas& canvas)
@@ -149,51 +169,86 @@ void PaintChimneys(Canvas& canvas)
         Mask cap;
         cap.AddRect(chimney.left - 2, chimney.top, chimney.right + 2, chimney.top + 3);
         canvas.Fill(Mask(stack).Add(cap).Rim(), kBlack);
-        canvas.Fill(stack, kWhite);
+        canvas.Fill(stack, kWall);
         // The side away from the moon in shade.
         canvas.FillBlend(
             Mask(stack).KeepWithin(Mask().AddRect(chimney.left, 0, chimney.left + 4, kHeight)),
-            kLightGrey, kWhite, 6);
-        canvas.Fill(cap, kGrey);
+            kWallShade, kWall, 6);
+        canvas.Fill(cap, kMoonlit);
     }
 }
 
 void PaintWindows(Canvas& canvas)
 {
     Mask panes;
-    for (const Box& window : kWindows) {
-        panes.AddBox(window);
+    Mask lit;
+    for (const Window& window : kWindows) {
+        panes.AddBox(window.box);
+        if (window.lit) {
+            lit.AddBox(window.box);
+        }
     }
     Mask doors;
     for (const Box& door : kDoors) {
         doors.AddBox(door);
     }
     canvas.Fill(doors.Rim(), kBlack);
-    canvas.Fill(doors, kGrey);
+    canvas.Fill(doors, kNight);
     Mask planks;
     for (const Box& door : kDoors) {
         for (int x = door.left + 3; x < door.right; x += 4) {
             planks.AddRect(x, door.top + 2, x + 1, door.bottom);
         }
     }
-    canvas.Fill(planks, kDarkGrey);
+    canvas.Fill(planks, kBlack);
     Mask frames = panes.Grown(1);
     frames.Remove(panes);
     canvas.Fill(frames, kBlack);
     canvas.Fill(panes, kNight);
+    canvas.Fill(lit, kLamplight);
     // Glazing bars, and the sills below in the light.
     Mask bars;
     Mask sills;
-    for (const Box& window : kWindows) {
-        const int middle_x = (window.left + window.right) / 2;
-        const int middle_y = (window.top + window.bottom) / 2;
-        bars.AddRect(middle_x, window.top, middle_x + 1, window.bottom);
-        bars.AddRect(window.left, middle_y, window.right, middle_y + 1);
-        sills.AddRect(window.left - 2, window.bottom + 1, window.right + 2, window.bottom + 3);
+    for (const Window& window : kWindows) {
+        const Box& box = window.box;
+        const int middle_x = (box.left + box.right) / 2;
+        const int middle_y = (box.top + box.bottom) / 2;
+        bars.AddRect(middle_x, box.top, middle_x + 1, box.bottom);
+        bars.AddRect(box.left, middle_y, box.right, middle_y + 1);
+        sills.AddRect(box.left - 2, box.bottom + 1, box.right + 2, box.bottom + 3);
     }
-    canvas.Fill(bars, kGrey);
-    canvas.Fill(sills.Rim(), kGrey);
-    canvas.Fill(sills, kLightGrey);
+    canvas.Fill(bars, kBlack);
+    canvas.Fill(sills.Rim(), kBlack);
+    canvas.Fill(sills, kMoonlit);
+}
+
+// The colours a lantern of the border is painted in, part by part.
+struct LanternColours {
+    std::optional<std::uint8_t> outline = std::nullopt;  // around it, where it hangs in the open
+    std::uint8_t cord = kBlack;
+    std::uint8_t rims = kBlack;
+    std::uint8_t tassel = kBlack;
+    std::uint8_t paper = kLamplight;  // lit from inside
+    std::uint8_t ribs = kDarkGrey;
+};
+
+// The gate's lantern hangs in the dark beyond the wall and needs no outline there.
+constexpr LanternColours kGateLantern = {.cord = kGrey, .rims = kGrey, .tassel = kGrey};
+constexpr LanternColours kStringLantern = {
+    .outline = kBlack, .cord = kBlack, .rims = kDarkGrey, .tassel = kDarkGrey};
+constexpr LanternColours kLogoLantern = {
+    .outline = kBlack, .cord = kDarkGrey, .rims = kDarkGrey, .tassel = kDarkGrey};
+
+void PaintLantern(Canvas& canvas, const LanternParts& parts, const LanternColours& colours)
+{
+    if (colours.outline) {
+        canvas.Fill(parts.all.Rim(), *colours.outline);
+    }
+    canvas.Fill(parts.cord, colours.cord);
+    canvas.Fill(parts.rims, colours.rims);
+    canvas.Fill(parts.tassel, colours.tassel);
+    canvas.Fill(parts.paper, colours.paper);
+    canvas.Fill(parts.ribs, colours.ribs);
 }
 
 // A round moon gate in the low wall under the middle column, a lantern lit beyond it.
@@ -203,16 +258,11 @@ void PaintMoonGate(Canvas& canvas)
     gate.AddDisc(kGateCentre, kGateRadius);
     const Mask frame = gate.Grown(4);
     canvas.Fill(frame.Rim(), kBlack);
-    canvas.Fill(frame, kLightGrey);
+    canvas.Fill(frame, kGrey);  // stone, a shade darker than the boards that face the moon
     canvas.Fill(gate.Rim(), kBlack);
     canvas.Fill(gate, kNight);
     const Lantern lantern = {{kGateCentre.x, kGateCentre.y - kGateRadius}, 6, 18, 20, 2, 1};
-    const LanternParts parts = ShapeLantern(lantern);
-    canvas.Fill(parts.cord, kGrey);
-    canvas.Fill(parts.rims, kGrey);
-    canvas.Fill(parts.tassel, kGrey);
-    canvas.Fill(parts.paper, kWhite);
-    canvas.Fill(parts.ribs, kLightGrey);
+    PaintLantern(canvas, ShapeLantern(lantern), kGateLantern);
 }
 
 void PaintLanternString(Canvas& canvas)
@@ -223,13 +273,7 @@ void PaintLanternString(Canvas& canvas)
     canvas.Fill(line, kBlack);
     for (const double along : kStringLanterns) {
         const Lantern lantern = {Along(string, along), 3, 12, 14, 2, 1};
-        const LanternParts parts = ShapeLantern(lantern);
-        canvas.Fill(parts.all.Rim(), kBlack);
-        canvas.Fill(parts.cord, kBlack);
-        canvas.Fill(parts.rims, kDarkGrey);
-        canvas.Fill(parts.tassel, kDarkGrey);
-        canvas.Fill(parts.paper, kWhite);
-        canvas.Fill(parts.ribs, kLightGrey);
+        PaintLantern(canvas, ShapeLantern(lantern), kStringLantern);
     }
 }
 
@@ -267,12 +311,7 @@ void PaintLogo(Canvas& canvas)
     const double lantern_x = kLogoAt.x + LettersWidth(kLogo, kLogoCell) + 28;
     const Lantern lantern = {{lantern_x, 408}, 5, 40, 48, 4, 1};
     const LanternParts parts = ShapeLantern(lantern);
-    canvas.Fill(parts.all.Rim(), kBlack);
-    canvas.Fill(parts.cord, kDarkGrey);
-    canvas.Fill(parts.tassel, kDarkGrey);
-    canvas.Fill(parts.rims, kDarkGrey);
-    canvas.Fill(parts.paper, kWhite);
-    canvas.Fill(parts.ribs, kLightGrey);
+    PaintLantern(canvas, parts, kLogoLantern);
     // The number is painted on the paper.
     constexpr int kNumberCell = 3;
     canvas.Fill(Letters("3",

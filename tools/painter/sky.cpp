@@ -13,7 +13,7 @@ namespace {
 
 using namespace backdrop;
 
-constexpr Point kMoonCentre = {456, 228};
+constexpr Point kMoonCentre = {kMoonX, kMoonY};
 constexpr double kMoonRadius = 124;
 
 struct Sea {
