@@ -79,4 +79,28 @@ char32_t Cp437CodePoint(std::uint8_t byte)
     return kCodePoints[byte];
 }
 
+std::string Cp437ToUtf8(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        const char32_t c = kCodePoints[byte];
+        auto put = [&](char32_t bits) { text += static_cast<char>(bits); };
+        // Every character of the code page lies in the Basic Multilingual Plane: three bytes of
+        // UTF-8 at most.
+        if (c == 0) {
+            continue;
+        } else if (c < 0x80) {
+            put(c);
+        } else if (c < 0x800) {
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
+        } else {
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
 }  // namespace packer

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace packer {
 
@@ -13,5 +15,9 @@ std::optional<std::uint8_t> Cp437Byte(char32_t code_point);
 
 // The character that byte `byte` of code page 437 shows.
 char32_t Cp437CodePoint(std::uint8_t byte);
+
+// `bytes` of code page 437 as UTF-8, each byte the character it shows (Cp437CodePoint), so that
+// Cp437Byte takes every character back to its byte; byte 0 has no character and gives none.
+std::string Cp437ToUtf8(std::span<const std::uint8_t> bytes);
 
 }  // namespace packer
