@@ -25,8 +25,8 @@ struct PackerCommand {
 inline constexpr std::string_view kPackerUsage =
     "Usage: mag-pack check DIR [--background FILE] [--end FILE]\n"
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
-    "       mag-pack build DIR -o FILE.cpp [--background FILE] [--end FILE]\n"
-    "       mag-pack export DIR OUT [--background FILE] [--end FILE]\n";
+    "       mag-pack export DIR OUT [--background FILE] [--end FILE]\n"
+    "       mag-pack build DIR -o FILE.cpp [--background FILE] [--end FILE]\n";
 
 // Nothing when the arguments (without the program's name) are not one of the usage's lines.
 std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& arguments);

@@ -21,16 +21,16 @@ namespace {
 
 constexpr const char* kHelp =
     "\n"
-    "Checks an issue folder of mag, draws its screens, or packs it for the build.\n"
+    "Checks an issue folder of mag, draws its screens, exports it, or packs it for the build.\n"
     "\n"
     "  check DIR          report every problem of the folder, one line each as\n"
     "                     FILE:LINE:COLUMN: error: ... (or warning:)\n"
     "  preview DIR OUT    write a PNG of the menu and of every page of every article into\n"
     "                     the folder OUT, with index.html to look at them all\n"
-    "  build DIR -o FILE  write the C++ definitions that the reader is built with\n"
     "  export DIR OUT     write the issue into the folder OUT as a static web site and as\n"
     "                     text: OUT/index.html, a page for each article with its text and\n"
     "                     pictures, OUT/text/NN-name.txt in UTF-8, OUT/issue.json\n"
+    "  build DIR -o FILE  write the C++ definitions that the reader is built with\n"
     "  --background FILE  the background picture, where DIR holds none of its own\n"
     "  --end FILE         the end picture, where DIR holds none of its own\n"
     "      --help         show this help and exit\n"
