@@ -17,8 +17,7 @@ constexpr int kAdvance = kCellPixels * kFontUnitsPerPixel;  // half an em
 constexpr int kAscent = kFontUnitsPerEm - kFontDescentPixels * kFontUnitsPerPixel;
 
 // A TrueType file is big-endian throughout.
-class Bytes {
-public:
+struct Bytes {
     void U8(unsigned value) { bytes.push_back(static_cast<std::uint8_t>(value)); }
     void U16(unsigned value)
     {
@@ -49,7 +48,7 @@ public:
 // A rectangle of lit pixels: columns x0 to x1 and rows top to bottom, the second of each pair
 // one past the last.
 struct Rectangle {
-    int x0, x1, top, bottom;
+    int x0 = 0, x1 = 0, top = 0, bottom = 0;
 };
 
 // The glyph's pixels as rectangles: each row's runs, a run carried down while the rows below
@@ -173,7 +172,7 @@ Bytes CharacterMap()
     }
     std::sort(map.begin(), map.end());
     struct Segment {
-        unsigned start, end, delta;
+        unsigned start = 0, end = 0, delta = 0;
     };
     std::vector<Segment> segments;
     for (const auto& [c, glyph] : map) {
