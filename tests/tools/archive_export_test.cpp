@@ -12,6 +12,7 @@
 #include "issue/issue.h"
 #include "packer/articles_source.h"
 #include "packer/cp437.h"
+#include "packer/html_text.h"
 #include "packer/web_font.h"
 #include "reader/viewer.h"
 #include "support/run_mag.h"
@@ -54,6 +55,18 @@ TEST(CodePage, TextBecomesUtf8AndTheConverterTakesEveryByteBack)
     EXPECT_EQ(*back, bytes);
 }
 
+TEST(Export, LinksToAFileOfAnyNameFindIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"07-the-tapeworm-tapes.html", "07-the-tapeworm-tapes.html"},
+        {"07-the tapes #2?.html", "07-the%20tapes%20%232%3F.html"},
+        {"07-caf\u00E9&co.html", "07-caf%C3%A9%26co.html"},
+    };
+    for (const auto& [name, link] : cases) {
+        EXPECT_EQ(packer::LinkSegment(name), link) << name;
+    }
+}
+
 // A TrueType file read as a browser's font loader reads it, for what the tests look at.
 class Font {
 public:
@@ -65,7 +78,7 @@ public:
 
     struct Entry {
         std::string tag;
-        std::uint32_t checksum, offset, length;
+        std::uint32_t checksum = 0, offset = 0, length = 0;
     };
     std::vector<Entry> Directory() const
     {

@@ -21,12 +21,12 @@ std::string Head(const std::string& title)
 
 std::string PageLink(const ArchiveArticle& article)
 {
-    return HtmlEscaped(article.name) + ".html";
+    return LinkSegment(article.name) + ".html";
 }
 
 std::string TextLink(const ArchiveArticle& article)
 {
-    return "text/" + HtmlEscaped(article.name) + ".txt";
+    return "text/" + LinkSegment(article.name) + ".txt";
 }
 
 std::string Pages(std::size_t count)
@@ -72,7 +72,7 @@ std::string ArchiveIndex(const ArchiveIssue& issue)
         html += "</ul>\n</section>\n";
     }
     html += "</nav>\n<figure class=\"menu\"><img src=\"pictures/" +
-            HtmlEscaped(issue.menu_picture) +
+            LinkSegment(issue.menu_picture) +
             "\" width=\"640\" height=\"480\" alt=\"\">"
             "<figcaption>The menu, as the reader shows it.</figcaption></figure>\n"
             "</main>\n</body>\n</html>\n";
@@ -109,7 +109,7 @@ std::string ArchiveArticlePage(const ArchiveIssue& issue, int article)
                 std::to_string(a.pages.size()) +
                 "</h2>\n<div class=\"spread\">\n<pre class=\"screen\">\n" +
                 HtmlEscaped(a.pages[p]) + "</pre>\n<img src=\"pictures/" +
-                HtmlEscaped(a.pictures[p]) + "\" width=\"640\" height=\"480\" alt=\"Page " +
+                LinkSegment(a.pictures.at(p)) + "\" width=\"640\" height=\"480\" alt=\"Page " +
                 number + " of " + title + ", as the reader shows it\">\n</div>\n</section>\n";
     }
     html += "</main>\n</body>\n</html>\n";

@@ -1,5 +1,7 @@
 #include "packer/html_text.h"
 
+#include <cstdio>
+
 namespace packer {
 
 std::string HtmlEscaped(std::string_view text)
@@ -21,6 +23,23 @@ std::string HtmlEscaped(std::string_view text)
                 break;
             default:
                 out += c;
+        }
+    }
+    return out;
+}
+
+std::string LinkSegment(std::string_view name)
+{
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", byte);
+            out += escape;
         }
     }
     return out;
