@@ -117,8 +117,9 @@ std::string ArchiveArticlePage(const ArchiveIssue& issue, int article)
 }
 
 // The text keeps the screen's grid: 80 cells of half an em and lines one em apart, so that
-// box lines and blocks join. On a narrow screen the grid shrinks to the screen's width rather
-// than lose its right-hand columns.
+// box lines and blocks join. Where the page is narrower than 80 cells of 8 pixels the grid
+// shrinks to its width (a container's width, so that a scroll bar is allowed for) rather than
+// lose its right-hand columns; a browser without container units keeps 16 pixels.
 std::string ArchiveStyleSheet(const ArchiveIssue& issue)
 {
     return std::string("@font-face {\n  font-family: \"") + kArchiveFontFamily +
@@ -145,15 +146,17 @@ std::string ArchiveStyleSheet(const ArchiveIssue& issue)
            ".number { font-variant-numeric: tabular-nums; color: #a4a6b2; }\n"
            "figure { margin: 1rem 0; }\n"
            "figcaption { color: #a4a6b2; }\n"
-           ".spread { display: flex; flex-wrap: wrap; gap: 1rem; align-items: flex-start; }\n"
+           ".spread { display: flex; flex-wrap: wrap; gap: 1rem; align-items: flex-start;\n"
+           "  container-type: inline-size; }\n"
            "pre.screen {\n  margin: 0; padding: 0; width: 40em; overflow: hidden;\n"
            "  font-family: \"" +
            kArchiveFontFamily +
-           "\", monospace; font-size: 16px; line-height: 1;\n"
+           "\", monospace; line-height: 1;\n"
+           "  font-size: 16px; font-size: min(16px, 100cqw / 40);\n"
            "  background: var(--panel); color: var(--text); }\n"
            "img { max-width: 100%; height: auto; image-rendering: pixelated; }\n"
            "@media (max-width: 700px) {\n"
-           "  pre.screen { font-size: calc((100vw - 2rem) / 40); }\n"
+           "  header, main { padding: 0 0.5rem; }\n"
            "}\n";
 }
 
