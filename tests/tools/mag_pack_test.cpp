@@ -178,6 +178,7 @@ TEST(MagPackCheck, RefusesABadCommandLineWithItsUsage)
                                                       {"check"},
                                                       {"build", "."},
                                                       {"preview", "."},
+                                                      {"export", "."},
                                                       {"check", ".", "--end"}}) {
         const auto run = RunMagPack(folder, arguments);
         EXPECT_EQ(run.exit_code, 2);
