@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it the tempo
 constexpr int kLastRestartPosition = 119;
-constexpr std::uint16_t kHighestPeriod = 113;
-constexpr std::uint16_t kLowestPeriod = 856;
+constexpr std::uint16_t kSmallestPeriod = 113;
+constexpr std::uint16_t kLargestPeriod = 856;
 
 // A quarter of a sine wave and back, 0 to 255, for vibrato and tremolo.
 constexpr std::array<std::uint8_t, 32> kSine = {
@@ -498,8 +498,8 @@ int Replayer::RestartPosition() const
 void Replayer::PortaUp(Channel& channel, int amount)
 {
     channel.period = static_cast<std::uint16_t>(channel.period - amount);
-    if ((channel.period & 0x0FFF) < kHighestPeriod) {
-        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kHighestPeriod);
+    if ((channel.period & 0x0FFF) < kSmallestPeriod) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kSmallestPeriod);
     }
     channel.voice_period = channel.period & 0x0FFF;
 }
@@ -507,8 +507,8 @@ void Replayer::PortaUp(Channel& channel, int amount)
 void Replayer::PortaDown(Channel& channel, int amount)
 {
     channel.period = static_cast<std::uint16_t>(channel.period + amount);
-    if ((channel.period & 0x0FFF) >= kLowestPeriod) {
-        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kLowestPeriod);
+    if ((channel.period & 0x0FFF) >= kLargestPeriod) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kLargestPeriod);
     }
     channel.voice_period = channel.period & 0x0FFF;
 }
