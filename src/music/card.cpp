@@ -49,7 +49,7 @@ void Card::Reset()
 {
     voices_.fill(Voice{});
     tails_.fill(Voice{});
-    dc_blocker_.Reset();
+    output_stage_.Reset();
     limiter_.Reset();
 }
 
@@ -248,7 +248,7 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
     MixAll(true, frames);
-    // The placement's two buses are spread over the sides by the DC blocker, group by group;
+    // The placement's two buses are spread over the sides by the output stage, group by group;
     // any further ones (other pans) are added to the sides first, which then go in as they are.
     constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
     const auto sides = static_cast<std::size_t>(frames);
@@ -279,7 +279,7 @@ void Card::Mix(std::span<std::int16_t> interleaved)
         spread = Spread::Sides(left, right);
     }
     const std::span output = interleaved.first(2 * sides);
-    const float peak = dc_blocker_.Process(spread, left, right, output);
+    const float peak = output_stage_.Write(spread, left, right, output);
     if (limiter_.Process(left, right, peak)) {
         ToOutputSamples(left, right, output);
     }

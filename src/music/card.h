@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <span>
 
-#include "music/dc_blocker.h"
 #include "music/limiter.h"
+#include "music/output_stage.h"
 #include "music/sample_memory.h"
 #include "music/voice_mix.h"
 
@@ -120,7 +120,7 @@ private:
     const Bus silence_{};
     std::array<float, kMaxMixFrames> left_{};
     std::array<float, kMaxMixFrames> right_{};
-    DcBlocker dc_blocker_;
+    OutputStage output_stage_;
     Limiter limiter_;
 };
 
