@@ -49,6 +49,7 @@ void Card::Reset()
 {
     voices_.fill(Voice{});
     tails_.fill(Voice{});
+    fades_.fill(Fade{});
     output_stage_.Reset();
     limiter_.Reset();
 }
@@ -126,10 +127,15 @@ void Card::StartRamp(Voice& voice, std::int32_t target)
     voice.gain_step = (target - voice.gain) / kRampFrames;
 }
 
-bool Card::NextBlock(Voice& voice) const
+bool Card::NextBlock(Voice& voice, Fade& fade) const
 {
     if (voice.loop_bytes <= 2) {
         voice.state = State::Held;
+        const int last = memory_.Data()[voice.block_end - 1];
+        fade.level = static_cast<float>(last * (voice.gain >> 16));
+        fade.step = fade.level / kRampFrames;
+        fade.frames = kRampFrames;
+        fade.pan_left = voice.pan_left;
         return false;
     }
     const std::uint64_t overshoot =
@@ -139,19 +145,36 @@ bool Card::NextBlock(Voice& voice) const
     return true;
 }
 
+// The byte after the block's last: the loop's first, or with no loop the last one held.
 int Card::NextByte(const Voice& voice) const
 {
-    return voice.loop_bytes > 2 ? memory_.Data()[voice.loop_address] : 0;
+    return memory_.Data()[voice.loop_bytes > 2 ? voice.loop_address : voice.block_end - 1];
 }
 
-void Card::MixVoice(Voice& voice, float* mix, int frames) const
+void Card::MixFade(Fade& fade, float* mix, int frames)
+{
+    const int run = std::min(frames - fade.from_frame, fade.frames);
+    if (mix != nullptr) {
+        float level = fade.level;
+        for (int frame = fade.from_frame; frame < fade.from_frame + run; ++frame) {
+            level -= fade.step;
+            mix[frame] += level;
+        }
+    }
+    fade.from_frame = 0;
+    fade.frames -= run;
+    fade.level = fade.frames == 0 ? 0.0f : fade.level - fade.step * static_cast<float>(run);
+}
+
+void Card::MixVoice(Voice& voice, Fade& fade, float* mix, int frames) const
 {
     const std::int8_t* data = memory_.Data();
     int done = 0;
     while (done < frames && voice.state == State::Playing) {
         const std::uint64_t end = Fixed(voice.block_end);
         if (voice.position >= end) {
-            if (!NextBlock(voice)) {
+            if (!NextBlock(voice, fade)) {
+                fade.from_frame = done;
                 break;
             }
             continue;
@@ -214,22 +237,31 @@ float* Card::BusFor(int pan_left, int frames)
 void Card::MixAll(bool into_buses, int frames)
 {
     buses_used_ = 0;
-    for (Voice& voice : voices_) {
+    for (int index = 0; index < kVoices; ++index) {
+        Voice& voice = voices_[index];
         const std::int32_t target = TargetGain(voice);
         if (target != voice.ramp_target) {
             StartRamp(voice, target);
         }
         if (voice.state == State::Playing) {
-            MixVoice(voice, into_buses ? BusFor(voice.pan_left, frames) : nullptr, frames);
+            MixVoice(voice, fades_[index], into_buses ? BusFor(voice.pan_left, frames) : nullptr,
+                     frames);
         }
     }
-    for (Voice& tail : tails_) {
+    for (int index = 0; index < kVoices; ++index) {
+        Voice& tail = tails_[index];
         if (tail.state != State::Playing) {
             continue;
         }
-        MixVoice(tail, into_buses ? BusFor(tail.pan_left, frames) : nullptr, frames);
+        MixVoice(tail, fades_[kVoices + index],
+                 into_buses ? BusFor(tail.pan_left, frames) : nullptr, frames);
         if (tail.ramp_frames == 0) {
             tail.state = State::Stopped;
+        }
+    }
+    for (Fade& fade : fades_) {
+        if (fade.frames > 0) {
+            MixFade(fade, into_buses ? BusFor(fade.pan_left, frames) : nullptr, frames);
         }
     }
 }

@@ -13,9 +13,11 @@
 // The mixer interpolates linearly between neighbouring samples. A change of volume or of pan
 // is ramped over kRampFrames output frames, and a note that starts while the voice still
 // sounds fades the old sound out over the same time while the new one fades in, so neither
-// clicks. Volumes are 0 to 64. A full-scale voice at volume 64 wholly on one side peaks at
-// -6 dBFS, the level other players of the format give it; the rare moments when the voices
-// together pass full scale go through the limiter, after the DC blocker.
+// clicks; a block that ends with no loop to follow holds its last byte and fades it out over
+// the same time, so a sample that ends on a loud byte does not click either. Volumes are 0 to
+// 64. A full-scale voice at volume 64 wholly on one side peaks at -6 dBFS, the level other
+// players of the format give it; the rare moments when the voices together pass full scale go
+// through the limiter, after the output stage.
 //
 // A voice plays no faster than period 113: the Amiga's sound chip cannot fetch its samples
 // faster than that, so a replayer's period below it (a note above B-3 reads 0 from the table,
@@ -102,12 +104,23 @@ private:
         std::array<float, kMaxMixFrames> mix{};
     };
 
+    // What a voice left sounding when its block ended with no loop: its last byte at its gain,
+    // fading to nothing.
+    struct Fade {
+        float level = 0;
+        float step = 0;
+        int frames = 0;
+        int pan_left = 0;
+        int from_frame = 0;  // of the run being mixed, where the block ended
+    };
+
     static std::int32_t TargetGain(const Voice& voice);
     static void StartRamp(Voice& voice, std::int32_t target);
-    bool NextBlock(Voice& voice) const;
+    bool NextBlock(Voice& voice, Fade& fade) const;
     int NextByte(const Voice& voice) const;
-    // Without `mix`, only moves the voice on.
-    void MixVoice(Voice& voice, float* mix, int frames) const;
+    // Without `mix`, only moves the voice on; an end with no loop starts `fade`.
+    void MixVoice(Voice& voice, Fade& fade, float* mix, int frames) const;
+    static void MixFade(Fade& fade, float* mix, int frames);
     float* BusFor(int pan_left, int frames);
     void MixAll(bool into_buses, int frames);
 
@@ -115,6 +128,8 @@ private:
     std::array<Voice, kVoices> voices_{};
     // The old sound of each voice, fading out after a new note started on it.
     std::array<Voice, kVoices> tails_{};
+    // The ends' fades, of the voices and then of the old sounds.
+    std::array<Fade, 2 * kVoices> fades_{};
     std::array<Bus, kVoices> buses_{};
     int buses_used_ = 0;
     const Bus silence_{};
