@@ -1,7 +1,6 @@
 #include "music/card.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "music/output_rate.h"
@@ -19,8 +18,9 @@ constexpr std::int32_t kGainPerVolume = 16;
 // 2^10 (the gain) to its bus, exactly in floating point. Wholly on one side (2^7 of the pan)
 // it reaches 2^14 of the output's 2^15: -6 dBFS.
 constexpr int kMixShift = 7 + 10 + 7 - 14;
-// The Amiga's fastest period: its sound chip fetches no faster.
-constexpr std::uint16_t kFastestPeriod = 113;
+// Advance moves the voices on in runs no longer than this, so that no step times a run's
+// frames overflows (a step is at most a few bytes a frame).
+constexpr std::uint32_t kLongestAdvanceFrames = 1u << 24;
 // The per-voice loop's vector path, where the processor has one.
 const MixSteady kMixSteady = VectorMixSteady();
 
@@ -31,7 +31,8 @@ std::uint64_t Fixed(std::uint32_t address)
 
 // Frames until `position`, moving by `step`, reaches `target` (which lies ahead of it), at most
 // `most` (1 or more). Most runs end where the mixer's buffer does, before the block's end comes:
-// they are found without a division. (A step is below one byte, so no product overflows.)
+// they are found without a division. (A step is a few bytes at most, and `most` below 2^24, so
+// no product overflows.)
 int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step, int most)
 {
     if (position + step * static_cast<std::uint64_t>(most - 1) < target) {
@@ -91,7 +92,7 @@ void Card::SetPeriod(int voice_index, std::uint16_t period)
         voice.step = 0;
         return;
     }
-    const double bytes_per_frame = kAmigaClockHz / std::max(period, kFastestPeriod) / kOutputHz;
+    const double bytes_per_frame = kAmigaClockHz / std::max(period, fastest_period_) / kOutputHz;
     voice.step = static_cast<std::uint64_t>(std::llround(bytes_per_frame * 4294967296.0));
 }
 
@@ -203,7 +204,7 @@ void Card::MixVoice(Voice& voice, Fade& fade, float* mix, int frames) const
             } else if (edge) {
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
-            } else if (kMixSteady != nullptr) {
+            } else if (kMixSteady != nullptr && voice.step < kOne) {
                 kMixSteady(data, voice.position, voice.step, out, run,
                            static_cast<float>(voice.gain >> 16));
             } else {
@@ -269,7 +270,7 @@ void Card::MixAll(bool into_buses, int frames)
 void Card::Advance(std::uint32_t frames)
 {
     while (frames > 0) {
-        const std::uint32_t run = std::min<std::uint32_t>(frames, INT_MAX);
+        const std::uint32_t run = std::min(frames, kLongestAdvanceFrames);
         MixAll(false, static_cast<int>(run));
         frames -= run;
     }

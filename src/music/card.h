@@ -19,9 +19,11 @@
 // players of the format give it; the rare moments when the voices together pass full scale go
 // through the limiter, after the output stage.
 //
-// A voice plays no faster than period 113: the Amiga's sound chip cannot fetch its samples
-// faster than that, so a replayer's period below it (a note above B-3 reads 0 from the table,
-// and a slide from there) sounds at 113.
+// A voice plays no faster than its fastest period, 113 unless the replayer says otherwise: the
+// Amiga's sound chip cannot fetch its samples faster than that, so a ProTracker period below
+// it (a note above B-3 reads 0 from the table, and a slide from there) sounds at 113. The PC
+// trackers' notes go higher, and the card plays them: faster than period 74 a voice moves on by
+// more than a byte a frame.
 
 #include <array>
 #include <cstdint>
@@ -38,6 +40,8 @@ inline constexpr int kVoices = 20;
 // The Amiga's sample clock, in which periods are counted: half the PAL colour clock of
 // 7,093,790 Hz.
 inline constexpr double kAmigaClockHz = 7'093'790.0 / 2;
+// The Amiga's fastest period: its sound chip fetches no faster.
+inline constexpr std::uint16_t kAmigaFastestPeriod = 113;
 
 class Card {
 public:
@@ -54,8 +58,10 @@ public:
     void Trigger(int voice, std::uint32_t address, std::uint32_t length_bytes);
     // The block the voice plays, over and over, once the current one is over.
     void SetLoop(int voice, std::uint32_t address, std::uint32_t length_bytes);
-    // In Amiga periods, played no faster than 113; 0 holds the voice where it is.
+    // In Amiga periods, played no faster than the fastest period; 0 holds the voice where it is.
     void SetPeriod(int voice, std::uint16_t period);
+    // The smallest period a voice plays at from its next SetPeriod on: 113 after power-on.
+    void SetFastestPeriod(std::uint16_t period) { fastest_period_ = period; }
     void SetVolume(int voice, int volume);
     // `left` of kPanRange goes to the left side, the rest to the right.
     void SetPan(int voice, int left);
@@ -130,6 +136,7 @@ private:
     std::array<Voice, kVoices> tails_{};
     // The ends' fades, of the voices and then of the old sounds.
     std::array<Fade, 2 * kVoices> fades_{};
+    std::uint16_t fastest_period_ = kAmigaFastestPeriod;
     std::array<Bus, kVoices> buses_{};
     int buses_used_ = 0;
     const Bus silence_{};

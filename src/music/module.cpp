@@ -169,6 +169,7 @@ LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& la
     memory.Clear();
     module = Module{};
     module.channels = layout.channels;
+    module.tracker = layout.channels > 4 ? Tracker::MultiChannel : Tracker::ProTracker;
     module.sample_count = layout.sample_count;
     module.song_length = file[layout.song_offset];
     module.restart = file[layout.song_offset + 1];

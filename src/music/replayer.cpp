@@ -12,6 +12,9 @@ constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it 
 constexpr int kLastRestartPosition = 119;
 constexpr std::uint16_t kSmallestPeriod = 113;
 constexpr std::uint16_t kLargestPeriod = 856;
+// The PC trackers' slides stop at the ends of their wide scale, B-6 and C-0.
+const std::uint16_t kWideSmallestPeriod = WidePeriod(0, kHighestWideNote);
+const std::uint16_t kWideLargestPeriod = WidePeriod(0, kLowestWideNote);
 
 // A quarter of a sine wave and back, 0 to 255, for vibrato and tremolo.
 constexpr std::array<std::uint8_t, 32> kSine = {
@@ -103,6 +106,8 @@ Replayer::Replayer(const Module& module, Card& card) : module_(module), card_(ca
 
 void Replayer::Reset()
 {
+    // The PC's card plays what the PC trackers' scale asks; Paula fetches no faster than B-3.
+    card_.SetFastestPeriod(Wide() ? kWideSmallestPeriod : kSmallestPeriod);
     channels_.fill(Channel{});
     position_ = 0;
     row_ = 0;
@@ -235,8 +240,7 @@ void Replayer::LoadSample(Channel& channel, int sample_number)
 
 void Replayer::StartNote(Channel& channel)
 {
-    const int note = NoteIndex(PeriodRow(0), NotePeriod(channel.note));
-    channel.period = PeriodRow(channel.finetune)[note];
+    channel.period = NoteStartPeriod(channel);
     const bool delayed =
         EffectOf(channel.command) == kExtended && ExtendedOf(channel.command) == kNoteDelay;
     channel.delay_waiting = delayed;
@@ -250,6 +254,18 @@ void Replayer::StartNote(Channel& channel)
         Trigger(channel);
     }
     RowEffects(channel);
+}
+
+// ProTracker finds the written period's note in the table, at finetune 0, and plays that note
+// in the channel's finetune; a note beyond the table is C-1 or, above B-3, the closing 0. The
+// PC trackers play such a note as written.
+std::uint16_t Replayer::NoteStartPeriod(const Channel& channel) const
+{
+    const std::uint16_t written = NotePeriod(channel.note);
+    if (Wide() && (written < kSmallestPeriod || written > kLargestPeriod)) {
+        return WrittenPeriod(channel.finetune, written);
+    }
+    return PeriodRow(channel.finetune)[NoteIndex(PeriodRow(0), written)];
 }
 
 // The effects of a row's first tick.
@@ -497,32 +513,40 @@ int Replayer::RestartPosition() const
 // Amiga, and the limits look at the low 12 bits only.
 void Replayer::PortaUp(Channel& channel, int amount)
 {
+    const std::uint16_t smallest = Wide() ? kWideSmallestPeriod : kSmallestPeriod;
     channel.period = static_cast<std::uint16_t>(channel.period - amount);
-    if ((channel.period & 0x0FFF) < kSmallestPeriod) {
-        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kSmallestPeriod);
+    if ((channel.period & 0x0FFF) < smallest) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | smallest);
     }
     channel.voice_period = channel.period & 0x0FFF;
 }
 
 void Replayer::PortaDown(Channel& channel, int amount)
 {
+    const std::uint16_t largest = Wide() ? kWideLargestPeriod : kLargestPeriod;
     channel.period = static_cast<std::uint16_t>(channel.period + amount);
-    if ((channel.period & 0x0FFF) >= kLargestPeriod) {
-        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kLargestPeriod);
+    if ((channel.period & 0x0FFF) >= largest) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | largest);
     }
     channel.voice_period = channel.period & 0x0FFF;
 }
 
 // The target of a tone portamento is the note in the sample's own finetune; a negative
-// finetune takes the entry before the one found.
+// finetune takes the entry before the one found. The PC trackers aim at a note beyond the
+// table as written.
 void Replayer::SetPortaTarget(Channel& channel)
 {
-    const std::uint16_t* row = PeriodRow(channel.finetune);
-    int note = NoteIndex(row, NotePeriod(channel.note));
-    if ((channel.finetune & 0x08) != 0 && note > 0) {
-        --note;
+    const std::uint16_t written = NotePeriod(channel.note);
+    if (Wide() && (written < kSmallestPeriod || written > kLargestPeriod)) {
+        channel.wanted_period = WrittenPeriod(channel.finetune, written);
+    } else {
+        const std::uint16_t* row = PeriodRow(channel.finetune);
+        int note = NoteIndex(row, written);
+        if ((channel.finetune & 0x08) != 0 && note > 0) {
+            --note;
+        }
+        channel.wanted_period = row[note];
     }
-    channel.wanted_period = row[note];
     channel.porta_up = false;
     if (channel.wanted_period == channel.period) {
         channel.wanted_period = 0;
@@ -553,8 +577,12 @@ void Replayer::TonePorta(Channel& channel)
     std::uint16_t period = channel.period;
     if ((channel.glissando & 0x0F) != 0) {
         // Glissando: the voice gets whole notes of the sample's finetune only.
-        const std::uint16_t* row = PeriodRow(channel.finetune);
-        period = row[NoteIndex(row, period)];
+        if (Wide()) {
+            period = WidePeriod(channel.finetune, WideNoteIndex(channel.finetune, period));
+        } else {
+            const std::uint16_t* row = PeriodRow(channel.finetune);
+            period = row[NoteIndex(row, period)];
+        }
     }
     channel.voice_period = period;
 }
@@ -616,6 +644,13 @@ void Replayer::Arpeggio(Channel& channel)
         default:
             step = param & 0x0F;
             break;
+    }
+    if (Wide()) {
+        // The PC trackers' scale goes on past B-3, where ProTracker's reads into the next row.
+        const int note = WideNoteIndex(channel.finetune, channel.period);
+        channel.voice_period =
+            WidePeriod(channel.finetune, std::min(note + step, kHighestWideNote));
+        return;
     }
     const std::uint16_t* row = PeriodRow(channel.finetune);
     for (int note = 0; note < kPeriodRowEntries; ++note) {
