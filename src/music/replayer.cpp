@@ -662,7 +662,9 @@ void Replayer::Arpeggio(Channel& channel)
 }
 
 // 9xx starts the sample xx * 256 bytes in; an offset at or past the sample's end leaves one
-// word to play before the loop, or silence when there is none.
+// word to play before the loop, or silence when there is none. ProTracker compares the two as
+// signed 16-bit words: the length of a sample past 64 KiB is negative there, every offset lies
+// past it, and the note plays its one word. The PC trackers compare them as they are.
 void Replayer::SampleOffset(Channel& channel)
 {
     const int param = ParamOf(channel.command);
@@ -670,7 +672,9 @@ void Replayer::SampleOffset(Channel& channel)
         channel.sample_offset = static_cast<std::uint8_t>(param);
     }
     const int offset_words = channel.sample_offset << 7;
-    if (offset_words < channel.length_words) {
+    const int length_words =
+        Wide() ? channel.length_words : static_cast<std::int16_t>(channel.length_words);
+    if (offset_words < length_words) {
         channel.length_words = static_cast<std::uint16_t>(channel.length_words - offset_words);
         channel.start += 2u * offset_words;
     } else {

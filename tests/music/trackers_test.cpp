@@ -1,9 +1,11 @@
 // Where the trackers that wrote a module play it otherwise than ProTracker 2: the PC trackers'
-// notes beyond ProTracker's three octaves in 6- and 8-channel files.
+// notes beyond ProTracker's three octaves in 6- and 8-channel files, and ProTracker's own 9xx on
+// a sample past 64 KiB.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,38 @@ TEST(Trackers, AnEightChannelNoteAboveB3SoundsAnOctaveAboveB3)
     const int b3 = note_at(kB3);
     const int b4 = note_at(57);
     EXPECT_NEAR(static_cast<double>(b4) / b3, 113.0 / 57, 0.02);
+}
+
+TEST(Trackers, AnOffsetOnASampleOfMoreThan64KiBLeavesOneWordInProTrackerOnly)
+{
+    // ProTracker 2.3D compares the offset with the length as signed 16-bit words: 40,000 words
+    // is negative there, so 901 lies past the end and the note plays one word, then nothing (no
+    // loop follows). The PC trackers start 256 bytes in.
+    SampleSpec sample;
+    sample.data = Constant(80'000, 100);
+    const struct {
+        const char* signature;
+        int effect;
+        int param;
+        bool sounds;
+    } cases[] = {
+        {"M.K.", 0x0, 0x00, true},
+        {"M.K.", 0x9, 0x01, false},
+        {"8CHN", 0x9, 0x01, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.signature) + " " + std::to_string(test.effect));
+        ModuleBuilder builder(test.signature);
+        builder.Sample(1, sample).Cell({0, 0, 0, kC2, 1, test.effect, test.param});
+        const std::vector<std::int16_t> sound = Render(builder.Bytes(), 0.1);
+        // After the ramps (1 ms each) and the word, 10 ms on.
+        const int later = std::abs(static_cast<int>(sound[2 * music::kOutputHz / 100]));
+        if (test.sounds) {
+            EXPECT_GT(later, 1000);
+        } else {
+            EXPECT_LT(later, 100);
+        }
+    }
 }
 
 }  // namespace
