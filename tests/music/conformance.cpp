@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "music/engine.h"
 #include "music/periods.h"
@@ -106,7 +107,13 @@ public:
 private:
     void CompareSong(const char* field, int ours, int theirs, const music::TickView& view)
     {
-        if (ours != theirs) {
+        if (ours == theirs) {
+            return;
+        }
+        if (std::string_view(field) == "tempo" && module_.sample_count < music::kMaxSamples &&
+            !Allow("soundtracker-tempo").empty()) {
+            Explained("soundtracker-tempo");
+        } else {
             Unexplained(view, -1, field, ours, theirs);
         }
     }
@@ -243,6 +250,10 @@ private:
             return Allow("end-timing");
         }
         if (ours.sounding && !theirs_on) {
+            // libxmp's longer ticks bring a sample's end some ticks sooner.
+            if (module_.sample_count < music::kMaxSamples && allowed_.count("soundtracker-tempo")) {
+                return "soundtracker-tempo";
+            }
             if (cell.IsExtended(0x9) && (cell.param & 0x0F) != 0) {
                 return Allow("retrigger-ended");
             }

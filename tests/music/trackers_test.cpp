@@ -1,9 +1,10 @@
 // Where the trackers that wrote a module play it otherwise than ProTracker 2: the PC trackers'
-// notes beyond ProTracker's three octaves in 6- and 8-channel files, and ProTracker's own 9xx on
-// a sample past 64 KiB.
+// notes beyond ProTracker's three octaves in 6- and 8-channel files, Ultimate Soundtracker's
+// effects and loops, and ProTracker's own 9xx on a sample past 64 KiB.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -102,6 +103,39 @@ TEST(Trackers, AnEightChannelNoteAboveB3SoundsAnOctaveAboveB3)
     const int b3 = note_at(kB3);
     const int b4 = note_at(57);
     EXPECT_NEAR(static_cast<double>(b4) / b3, 113.0 / 57, 0.02);
+}
+
+TEST(Trackers, UltimateSoundtrackerPlaysItsArpeggioPitchBendAndLoopsOnly)
+{
+    // Its sample plays its loop only, from the loop start given in bytes: a loud part before
+    // the loop is never heard.
+    SampleSpec sample;
+    sample.data = Constant(1000, 100);
+    const std::vector<std::int8_t> loop = Square(512, 32, 20);
+    sample.data.insert(sample.data.end(), loop.begin(), loop.end());
+    sample.loop_start_words = 1000;  // the builder writes it as it is: here, bytes
+    sample.loop_length_words = 256;
+    const struct {
+        int effect;
+        int param;
+        std::vector<int> periods;
+    } cases[] = {
+        {0x1, 0x37, {428, 360, 285, 428}},  // arpeggio
+        {0x2, 0x03, {428, 425, 422, 419}},  // bends up by y
+        {0x2, 0x30, {428, 431, 434, 437}},  // else down by x
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.effect * 256 + test.param);
+        ModuleBuilder builder("");
+        builder.Restart(120).Sample(1, sample).Cell({0, 0, 0, kC2, 1, test.effect, test.param});
+        EXPECT_EQ(Periods(builder.Bytes(), 4), test.periods);
+        const std::vector<std::int16_t> sound = Render(builder.Bytes(), 0.2);
+        int loudest = 0;
+        for (const std::int16_t value : sound) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(value)));
+        }
+        EXPECT_LT(loudest, 32768 * 20 / 128 / 2 + 200) << "only the quiet loop sounds";
+    }
 }
 
 TEST(Trackers, AnOffsetOnASampleOfMoreThan64KiBLeavesOneWordInProTrackerOnly)

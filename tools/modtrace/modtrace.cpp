@@ -33,6 +33,8 @@ int Usage()
 const char* RulesOf(music::Tracker tracker)
 {
     switch (tracker) {
+        case music::Tracker::UltimateSoundtracker:
+            return "Ultimate Soundtracker's effects 1 and 2 played as ProTracker's 0, 1 and 2";
         case music::Tracker::MultiChannel:
             return "notes beyond C-1 and B-3 played as written";
         default:
