@@ -29,8 +29,8 @@ int NoteIndex(const std::uint16_t* row, std::uint16_t period);
 inline constexpr int kLowestWideNote = -12;
 inline constexpr int kHighestWideNote = kNotesPerFinetune + 3 * 12 - 1;
 std::uint16_t WidePeriod(int finetune, int note);
-// The first note of the wide scale that `period` is not below, as NoteIndex finds it in the
-// table; kHighestWideNote for any period above it.
+// The first note of the wide scale, from C-0 up, whose period `period` is not below, as
+// NoteIndex finds it in the table; kHighestWideNote for a period below B-6's too.
 int WideNoteIndex(int finetune, std::uint16_t period);
 // The period a note written as `period` plays at in `finetune`: the written period itself at
 // finetune 0, and in another finetune moved as much as the table moves that note.

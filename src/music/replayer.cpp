@@ -12,9 +12,10 @@ constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it 
 constexpr int kLastRestartPosition = 119;
 constexpr std::uint16_t kSmallestPeriod = 113;
 constexpr std::uint16_t kLargestPeriod = 856;
-// The PC trackers' slides stop at the ends of their wide scale, B-6 and C-0.
-const std::uint16_t kWideSmallestPeriod = WidePeriod(0, kHighestWideNote);
-const std::uint16_t kWideLargestPeriod = WidePeriod(0, kLowestWideNote);
+// The PC trackers' slides stop at the ends of their wide scale: B-6, three octaves above B-3
+// (rounded), and C-0, an octave below C-1.
+constexpr std::uint16_t kWideSmallestPeriod = (kSmallestPeriod + 4) >> 3;
+constexpr std::uint16_t kWideLargestPeriod = 2 * kLargestPeriod;
 
 // A quarter of a sine wave and back, 0 to 255, for vibrato and tremolo.
 constexpr std::array<std::uint8_t, 32> kSine = {
@@ -83,6 +84,11 @@ int ExtendedParamOf(std::uint16_t command)
 std::uint16_t NotePeriod(std::uint16_t note)
 {
     return note & 0x0FFF;
+}
+// A written note below C-1 or above B-3, which ProTracker's table does not hold.
+bool BeyondTable(std::uint16_t period)
+{
+    return period < kSmallestPeriod || period > kLargestPeriod;
 }
 
 // The vibrato and tremolo waves: 0 sine, 1 ramp down, 2 and 3 square. The ramp's direction is
@@ -262,7 +268,7 @@ void Replayer::StartNote(Channel& channel)
 std::uint16_t Replayer::NoteStartPeriod(const Channel& channel) const
 {
     const std::uint16_t written = NotePeriod(channel.note);
-    if (Wide() && (written < kSmallestPeriod || written > kLargestPeriod)) {
+    if (Wide() && BeyondTable(written)) {
         return WrittenPeriod(channel.finetune, written);
     }
     return PeriodRow(channel.finetune)[NoteIndex(PeriodRow(0), written)];
@@ -537,7 +543,7 @@ void Replayer::PortaDown(Channel& channel, int amount)
 void Replayer::SetPortaTarget(Channel& channel)
 {
     const std::uint16_t written = NotePeriod(channel.note);
-    if (Wide() && (written < kSmallestPeriod || written > kLargestPeriod)) {
+    if (Wide() && BeyondTable(written)) {
         channel.wanted_period = WrittenPeriod(channel.finetune, written);
     } else {
         const std::uint16_t* row = PeriodRow(channel.finetune);
