@@ -2,7 +2,8 @@
 
 // ProTracker's period table: the Amiga period of every note, C-1 to B-3, in each of the 16
 // finetunes (0 to 7, then -8 to -1). Its values are not the equal-tempered ones rounded; they
-// are the table's own, and only the table gives them.
+// are the table's own, and only the table gives them. The PC trackers' wider scale, for 6- and
+// 8-channel modules, is the table's octaves doubled and halved.
 
 #include <cstdint>
 
