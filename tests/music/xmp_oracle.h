@@ -1,7 +1,7 @@
 #pragma once
 
-// libxmp, in its ProTracker mode, as the oracle of the replay: it plays a module frame by frame
-// and reports each tick as the comparison needs it.
+// libxmp, in its ProTracker mode unless asked otherwise, as the oracle of the replay: it plays a
+// module frame by frame and reports each tick as the comparison needs it.
 
 #include <array>
 #include <cstdint>
@@ -26,10 +26,15 @@ struct OracleTick {
     std::array<OracleChannel, 8> channel{};
 };
 
+// libxmp's ProTracker mode, or the mode it chooses by the file (a 6- or 8-channel file plays by
+// the PC trackers' wider range of notes there).
+enum class XmpMode { ProTracker, ByFile };
+
 class XmpOracle {
 public:
     // Nothing when libxmp refuses the file.
-    static std::unique_ptr<XmpOracle> Open(std::span<const std::uint8_t> file);
+    static std::unique_ptr<XmpOracle> Open(std::span<const std::uint8_t> file,
+                                           XmpMode mode = XmpMode::ProTracker);
     ~XmpOracle();
     XmpOracle(const XmpOracle&) = delete;
     XmpOracle& operator=(const XmpOracle&) = delete;
