@@ -170,38 +170,32 @@ void Measure(const std::filesystem::path& path)
         std::array<bool, music::kMaxChannels> theirs_on;
     };
     std::vector<Tick> ticks;
-    double seconds = 0;
-    while (seconds < kMaxSongSeconds) {
-        const auto theirs = oracle->Next();
-        if (!theirs || theirs->loop_count > 0) {
-            break;
-        }
-        engine.Step(64);
-        const music::TickView ours = engine.Song().View();
-        const double length = 2.5 / engine.Song().TickTempo();
-        Tick tick{seconds + length / 2, {}, {}};
-        for (int channel = 0; channel < channels; ++channel) {
-            const music::ChannelView& voice = ours.channel[channel];
-            const music_test::OracleChannel& other = theirs->channel[channel];
-            const bool ours_on = voice.sounding && voice.volume > 0 && voice.period > 0;
-            tick.ours_silent[channel] = !ours_on;
-            tick.theirs_on[channel] = other.volume > 0;
-            sounding_ticks += ours_on ? 1 : 0;
-            if (ours_on && other.volume > 0 && other.period > 0) {
-                ++both;
-                const double ratio = voice.period / other.period;
-                const bool close = ratio < kQuarterTone && ratio > 1 / kQuarterTone;
-                agree += close ? 1 : 0;
-                const double octaves = std::log2(ratio);
-                const bool arpeggio_step =
-                    ours.frame % 3 != 0 && IsArpeggio(engine.LoadedModule(), ours, channel);
-                const bool whole_octaves = std::fabs(octaves - std::round(octaves)) < 1.0 / 24;
-                octaves_apart += !close && arpeggio_step && whole_octaves ? 1 : 0;
+    const double seconds = music_test::StepBeside(
+        engine, *oracle, kMaxSongSeconds,
+        [&](const music::TickView& ours, const music_test::OracleTick& theirs, double at,
+            double length) {
+            Tick tick{at + length / 2, {}, {}};
+            for (int channel = 0; channel < channels; ++channel) {
+                const music::ChannelView& voice = ours.channel[channel];
+                const music_test::OracleChannel& other = theirs.channel[channel];
+                const bool ours_on = voice.sounding && voice.volume > 0 && voice.period > 0;
+                tick.ours_silent[channel] = !ours_on;
+                tick.theirs_on[channel] = other.volume > 0;
+                sounding_ticks += ours_on ? 1 : 0;
+                if (ours_on && other.volume > 0 && other.period > 0) {
+                    ++both;
+                    const double ratio = voice.period / other.period;
+                    const bool close = ratio < kQuarterTone && ratio > 1 / kQuarterTone;
+                    agree += close ? 1 : 0;
+                    const double octaves = std::log2(ratio);
+                    const bool arpeggio_step =
+                        ours.frame % 3 != 0 && IsArpeggio(engine.LoadedModule(), ours, channel);
+                    const bool whole_octaves = std::fabs(octaves - std::round(octaves)) < 1.0 / 24;
+                    octaves_apart += !close && arpeggio_step && whole_octaves ? 1 : 0;
+                }
             }
-        }
-        ticks.push_back(tick);
-        seconds += length;
-    }
+            ticks.push_back(tick);
+        });
     const OpenmptRun openmpt = RunLibopenmpt(file, seconds);
     for (const Tick& tick : ticks) {
         const auto window = static_cast<std::size_t>(tick.middle_seconds * 100);

@@ -326,18 +326,11 @@ Comparison CompareWithLibxmp(std::span<const std::uint8_t> file,
     }
     result.compared = true;
     Comparer comparer(engine.LoadedModule(), allowed, result);
-    double seconds = 0;
-    while (seconds < kMaxSongSeconds) {
-        const auto theirs = oracle->Next();
-        if (!theirs || theirs->loop_count > 0) {
-            break;
-        }
-        engine.Step(64);
-        const music::TickView ours = engine.Song().View();
-        comparer.CompareTick(ours, *theirs);
-        seconds += 2.5 / engine.Song().TickTempo();
-        ++result.ticks;
-    }
+    StepBeside(engine, *oracle, kMaxSongSeconds,
+               [&](const music::TickView& ours, const OracleTick& theirs, double, double) {
+                   comparer.CompareTick(ours, theirs);
+                   ++result.ticks;
+               });
     return result;
 }
 

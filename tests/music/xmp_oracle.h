@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "music/engine.h"
+
 namespace music_test {
 
 struct OracleChannel {
@@ -46,5 +48,26 @@ private:
     explicit XmpOracle(char* context);
     char* context_;
 };
+
+// Plays one pass of the song in `engine` and in `oracle` side by side, a tick at a time, until the
+// oracle's song comes round or `max_seconds` have played: `tick(ours, theirs, at, length)` for
+// each, `at` and `length` the tick's start and length in seconds. Returns the seconds played.
+template <typename OnTick>
+double StepBeside(music::Engine& engine, XmpOracle& oracle, double max_seconds, OnTick&& tick)
+{
+    double seconds = 0;
+    while (seconds < max_seconds) {
+        const std::optional<OracleTick> theirs = oracle.Next();
+        if (!theirs || theirs->loop_count > 0) {
+            break;
+        }
+        engine.Step(64);
+        // The tempo's ticks last 2.5 / tempo seconds.
+        const double length = 2.5 / engine.Song().TickTempo();
+        tick(engine.Song().View(), *theirs, seconds, length);
+        seconds += length;
+    }
+    return seconds;
+}
 
 }  // namespace music_test
