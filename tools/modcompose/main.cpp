@@ -1,7 +1,6 @@
 // modcompose SOURCE -o OUT.MOD: composes the module from its text source. Errors are printed as
 // SOURCE:LINE: error: MESSAGE, and the exit code is 1.
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -44,7 +43,6 @@ int main(int argc, char** argv)
     files::OutputFile out;
     if (!out.Open(out_path) || !out.Write(result.module) || !out.Close()) {
         std::cerr << "modcompose: cannot write " << out.Error() << '\n';
-        std::remove(out_path.c_str());
         constexpr int kCannotWrite = 4;
         return kCannotWrite;
     }
