@@ -178,11 +178,51 @@ TEST(MagPackCheck, RefusesABadCommandLineWithItsUsage)
                                                       {"check"},
                                                       {"build", "."},
                                                       {"preview", "."},
-                                                      {"check", ".", "--end"}}) {
+                                                      {"check", ".", "--end"},
+                                                      {"check", "--bad"},
+                                                      {"build", ".", "-o", "a", "-o", "b"}}) {
         const auto run = RunMagPack(folder, arguments);
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_TRUE(run.err.starts_with("Usage: mag-pack check DIR")) << run.err;
     }
+}
+
+// An output in the issue folder would change what the next run reads: C++ over the titles,
+// pictures among the articles, the music over its own source.
+TEST(Tools, RefuseAnOutputOnOrInTheirInput)
+{
+    const auto folder = SampleIssueCopy("output-over-input");
+    fs::create_directory_symlink(folder / "articles", folder.parent_path() / "link");
+    const std::string before = ReadFile(folder / "titles.txt");
+    const struct {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {MAG_PACK_BINARY,
+         {"build", ".", "-o", "titles.txt"},
+         "mag-pack: error: titles.txt lies inside the input folder ."},
+        {MAG_PACK_BINARY,
+         {"build", ".", "-o", "articles/../x.cpp"},
+         "mag-pack: error: articles/../x.cpp lies inside the input folder ."},
+        {MAG_PACK_BINARY,
+         {"preview", ".", "articles"},
+         "mag-preview: error: articles lies inside the input folder ."},
+        {MAG_PACK_BINARY,
+         {"preview", ".", "../link/shots"},
+         "mag-preview: error: ../link/shots lies inside the input folder ."},
+        {MODCOMPOSE_BINARY,
+         {"music/lantern.txt", "-o", "./music/lantern.txt"},
+         "modcompose: error: ./music/lantern.txt is the input music/lantern.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto run = testing_support::RunProgram(c.program, folder, c.arguments);
+        EXPECT_EQ(run.exit_code, 2) << c.message;
+        EXPECT_EQ(run.err, c.message + "\n");
+    }
+    EXPECT_EQ(ReadFile(folder / "titles.txt"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "articles"), {}), 35)
+        << "no picture among the articles";
 }
 
 TEST(Programs, GiveTheirVersionAsGnuProgramsDoWithThePackagesVersion)

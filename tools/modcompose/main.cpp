@@ -7,6 +7,7 @@
 
 #include "files/input_file.h"
 #include "files/output_file.h"
+#include "files/output_place.h"
 #include "modcompose/compose.h"
 
 namespace {
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
     }
     const std::string source_path = argv[1];
     const std::string out_path = argv[3];
+    if (const auto over = files::OutputOverInput(out_path, {.files = {&source_path, 1}})) {
+        std::cerr << "modcompose: error: " << *over << '\n';
+        constexpr int kBadCommandLine = 2;
+        return kBadCommandLine;
+    }
     // A source is a text of an issue folder, and as bounded as the packer has it.
     constexpr std::size_t kMostSourceBytes = std::size_t{1} << 20;
     const files::InputFile in = files::ReadInputFile(source_path.c_str(), kMostSourceBytes);
