@@ -247,3 +247,36 @@ TEST(Programs, GiveTheirVersionAsGnuProgramsDoWithThePackagesVersion)
 }
 
 }  // namespace
+
+// check composes the music as the build does: a source that parses but cannot be made into a
+// module is refused by both, with the composer's own message.
+TEST(MagPackCheck, RefusesTheMusicTheComposerRefuses)
+{
+    const auto folder = SampleIssueCopy("check-composes");
+    const std::string source = ReadFile(folder / "music/lantern.txt");
+    std::string many;
+    for (int slot = 5; slot <= 31; ++slot) {
+        char line[64];
+        std::snprintf(line, sizeof line, "instrument %02X \"long\" tone length=7000\n", slot);
+        many += line;
+    }
+    const std::string instruments[] = {
+        many,
+        "instrument 05 \"longer\" tone length=20000\n",
+        "instrument 05 \"held\" tone sustain=0.5 length=0\n",
+        "instrument 05 \"chorus\" tone voices=3 detune=1 length=10 loop=20\n",
+    };
+    const std::string after = "\ntrack waves";
+    for (const std::string& added : instruments) {
+        std::string changed = source;
+        changed.insert(changed.find(after), added);
+        Write(folder / "music/lantern.txt", changed);
+        const auto composed = testing_support::RunProgram(
+            MODCOMPOSE_BINARY, folder, {"music/lantern.txt", "-o", "../lantern.mod"});
+        EXPECT_EQ(composed.exit_code, 1) << added;
+        ASSERT_TRUE(composed.err.starts_with("music/lantern.txt:")) << composed.err;
+        const auto checked = RunMagPack(folder, {"check", "."});
+        EXPECT_EQ(checked.exit_code, 1) << added;
+        EXPECT_EQ(checked.err, composed.err) << added;
+    }
+}

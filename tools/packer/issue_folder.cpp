@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "modcompose/source.h"
+#include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
 #include "packer/palettes_source.h"
@@ -101,7 +101,8 @@ void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
 }
 
 // The music is the composer's to make, but a folder is only sound when it can be made: from a
-// module of the folder's own that the reader loads, or from a source that reads.
+// module of the folder's own that the reader loads, or from a source the composer makes one of,
+// composed here by the composer's own code so that check and build refuse the same sources.
 void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
     if (Exists(folder / "LANTERN.MOD")) {
@@ -113,10 +114,10 @@ void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
     if (!source) {
         return;
     }
-    const auto parsed = modcompose::ParseSource(*source);
-    if (!parsed.song) {
-        diagnostics.Error("music/lantern.txt", parsed.error.line, parsed.error.column,
-                          parsed.error.message);
+    const auto composed = modcompose::Compose(*source);
+    if (composed.module.empty()) {
+        diagnostics.Error("music/lantern.txt", composed.error.line, composed.error.column,
+                          composed.error.message);
     }
 }
 
