@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/shown_text.h"
+
 namespace files {
 namespace {
 
@@ -200,7 +202,7 @@ bool OutputFile::Close()
 
 std::string OutputFile::Error() const
 {
-    return path_ + ": " + reason_;
+    return Shown(path_) + ": " + reason_;
 }
 
 bool OutputFile::Fail(int error_number)

@@ -153,6 +153,20 @@ TEST(MagPackInputs, SaysTwentyProblemsOfAFileAndCountsTheRest)
         << run.err;
 }
 
+// A problem in each of thousands of files is bounded by the run, as a file's many are by the file.
+TEST(MagPackInputs, SaysTwoHundredProblemsOfARunAndCountsTheRest)
+{
+    const auto folder = SampleIssueCopy("inputs-strays");
+    for (int i = 0; i < 1000; ++i) {
+        std::ofstream(folder / "articles" / ("stray-" + std::to_string(i) + ".txt")) << "x";
+    }
+    const auto run = RunMagPack(folder, {"check", "."});
+    EXPECT_EQ(run.exit_code, 0) << "strays are warnings";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 201);
+    EXPECT_TRUE(run.err.ends_with(".: warning: 800 more problems in the folder not shown\n"))
+        << run.err.substr(run.err.size() - 200);
+}
+
 TEST(MagPackInputs, ShowsTheBytesATerminalWouldActOnEscaped)
 {
     const auto folder = SampleIssueCopy("inputs-escapes");

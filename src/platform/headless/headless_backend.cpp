@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/shown_text.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
 #include "platform/frame_clock.h"
@@ -129,7 +130,7 @@ public:
                 Shoot(display, shot.path);
             } else if (*shot.frame > frame_) {
                 std::fprintf(stderr, "mag: no screenshot %s: the run ended at frame %" PRId64 "\n",
-                             shot.path.c_str(), frame_);
+                             files::Shown(shot.path).c_str(), frame_);
             }
         }
         // A file whose write failed was said then; its close fails for the same reason.

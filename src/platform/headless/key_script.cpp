@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "files/shown_text.h"
+
 namespace platform {
 namespace {
 
@@ -112,7 +114,7 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script, 
         const std::string_view token = script.substr(at, end - at);
         const auto key = ParseToken(token);
         if (!key) {
-            error = "mag: unknown key token '" + std::string(token) + "' in --keys";
+            error = "mag: unknown key token '" + files::Shown(token) + "' in --keys";
             return std::nullopt;
         }
         keys.push_back(*key);
