@@ -129,8 +129,10 @@ public:
             if (!shot.frame) {
                 Shoot(display, shot.path);
             } else if (*shot.frame > frame_) {
+                // A screenshot asked for and not made is an output not written.
                 std::fprintf(stderr, "mag: no screenshot %s: the run ended at frame %" PRId64 "\n",
                              files::Shown(shot.path).c_str(), frame_);
+                outputs_written_ = false;
             }
         }
         // A file whose write failed was said then; its close fails for the same reason.
