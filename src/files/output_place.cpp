@@ -46,6 +46,11 @@ bool Inside(const fs::path& path, const fs::path& folder)
 
 }  // namespace
 
+bool LiesInside(const std::string& path, const std::string& folder)
+{
+    return Inside(Resolved(path), Resolved(folder));
+}
+
 std::optional<std::string> OutputOverInput(const std::string& output, const Inputs& inputs)
 {
     if (IsStream(output)) {
@@ -56,9 +61,8 @@ std::optional<std::string> OutputOverInput(const std::string& output, const Inpu
             return output + " is the input " + file;
         }
     }
-    const fs::path place = Resolved(output);
     for (const std::string& folder : inputs.folders) {
-        if (Inside(place, Resolved(folder))) {
+        if (LiesInside(output, folder)) {
             return output + " lies inside the input folder " + folder;
         }
     }

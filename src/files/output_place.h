@@ -16,6 +16,9 @@ struct Inputs {
     std::span<const std::string> folders = {};  // read by the run, with all they hold
 };
 
+// Whether `path`, its links resolved as far as it exists, is `folder` or lies inside it.
+bool LiesInside(const std::string& path, const std::string& folder);
+
 // Why `output` may not be written, as "OUTPUT is the input FILE" or "OUTPUT lies inside the
 // input folder FOLDER"; nothing when it lands on none of `inputs`.
 std::optional<std::string> OutputOverInput(const std::string& output, const Inputs& inputs);

@@ -53,6 +53,9 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
         return std::nullopt;
     }
     if (!own.empty()) {
+        if (!InsideTheFolder(folder, own[0], diagnostics)) {
+            return std::nullopt;
+        }
         return PackPicture(folder / own[0], own[0], role, palette, diagnostics);
     }
     if (!given.empty()) {
@@ -106,7 +109,12 @@ void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
 void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
     if (Exists(folder / "LANTERN.MOD")) {
-        CheckModule(folder / "LANTERN.MOD", diagnostics);
+        if (InsideTheFolder(folder, "LANTERN.MOD", diagnostics)) {
+            CheckModule(folder / "LANTERN.MOD", diagnostics);
+        }
+        return;
+    }
+    if (!InsideTheFolder(folder, "music/lantern.txt", diagnostics)) {
         return;
     }
     const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
