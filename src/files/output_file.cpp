@@ -70,7 +70,7 @@ bool OutputFile::Open(const std::string& path)
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return Fail(errno);
     }
-    return OpenTemporary(standing.st_mode & 07777);
+    return OpenTemporary(standing.st_mode & 0777);
 }
 
 bool OutputFile::OpenStream()
