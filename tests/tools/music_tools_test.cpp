@@ -20,7 +20,7 @@ using testing_support::RunProgram;
 using testing_support::TestFolder;
 using testing_support::WriteFile;
 
-TEST(MusicTools, RefuseANumberThatIsNotWhole)
+TEST(MusicTools, RefuseABadNumberOrAnOptionGivenTwice)
 {
     const auto folder = TestFolder("music-tools-numbers");
     WriteFile(folder / "a.mod", SilentModule("M.K.", 1));
@@ -36,6 +36,8 @@ TEST(MusicTools, RefuseANumberThatIsNotWhole)
         {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "0x10"},
         {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1e2"},
         {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "-1"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "-o", "b.wav", "--seconds", "1"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1", "--seconds", "2"},
     };
     for (const auto& run_of : runs) {
         const std::vector<std::string> arguments(run_of.begin() + 1, run_of.end());

@@ -62,10 +62,12 @@ int main(int argc, char** argv)
     const char* output = nullptr;
     double seconds = -1;
     double separation = music::kDefaultSeparationPercent;
+    bool separation_given = false;
     for (int index = 1; index < argc; ++index) {
         const char* argument = argv[index];
         const bool has_value = index + 1 < argc;
-        if (std::strcmp(argument, "--seconds") == 0 && has_value) {
+        // Each option once: a second would silently win over the first.
+        if (std::strcmp(argument, "--seconds") == 0 && has_value && seconds < 0) {
             if (!ReadNumber(argv[++index], seconds)) {
                 return Usage();
             }
@@ -75,11 +77,12 @@ int main(int argc, char** argv)
                              kMostSeconds);
                 return 2;
             }
-        } else if (std::strcmp(argument, "--separation") == 0 && has_value) {
+        } else if (std::strcmp(argument, "--separation") == 0 && has_value && !separation_given) {
+            separation_given = true;
             if (!ReadNumber(argv[++index], separation) || separation > 100) {
                 return Usage();
             }
-        } else if (std::strcmp(argument, "-o") == 0 && has_value) {
+        } else if (std::strcmp(argument, "-o") == 0 && has_value && output == nullptr) {
             output = argv[++index];
         } else if (name == nullptr && argument[0] != '-') {
             name = argument;
