@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/shown_text.h"
+
 namespace files {
 namespace {
 
@@ -58,12 +60,12 @@ std::optional<std::string> OutputOverInput(const std::string& output, const Inpu
     }
     for (const std::string& file : inputs.files) {
         if (SameFile(output, file)) {
-            return output + " is the input " + file;
+            return Shown(output) + " is the input " + Shown(file);
         }
     }
     for (const std::string& folder : inputs.folders) {
         if (LiesInside(output, folder)) {
-            return output + " lies inside the input folder " + folder;
+            return Shown(output) + " lies inside the input folder " + Shown(folder);
         }
     }
     return std::nullopt;
