@@ -119,6 +119,19 @@ class Served(unittest.TestCase):
         for line in lines:
             self.assertTrue(line.startswith("serve_web: dropped 127.0.0.1:"), line)
 
+    def test_drops_a_request_that_trickles_in(self):
+        client = socket.create_connection(("127.0.0.1", self.port))
+        started = time.monotonic()
+        try:
+            for byte in b"GET /index.html HTTP/1.0\r\nX-Slow: " + b"x" * 100:
+                client.sendall(bytes([byte]))
+                time.sleep(TIMEOUT_SECONDS / 2)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        client.close()
+        self.assertLess(time.monotonic() - started, 3 * TIMEOUT_SECONDS + 2)
+        self.assertIn("took more than 3 s to ask", self.said())
+
     def test_says_a_vanished_client_in_one_line(self):
         (self.site / "big.data").write_bytes(os.urandom(8 << 20))
         client = socket.create_connection(("127.0.0.1", self.port))
