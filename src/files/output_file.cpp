@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "files/shown_text.h"
 
@@ -17,6 +21,30 @@ namespace {
 bool IsStream(mode_t mode)
 {
     return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+// A descriptor of this process named as a path (/dev/stdout, /dev/fd/3), as a shell's redirection
+// hands one over: its link leads to whatever the shell opened, which is the user's to name.
+std::optional<int> OwnDescriptor(std::string_view path)
+{
+    if (path == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (path == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(folder)) {
+            continue;
+        }
+        const std::string_view digits = path.substr(folder.size());
+        int fd = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size()) {
+            return fd;
+        }
+    }
+    return std::nullopt;
 }
 
 // The temporary's name leaves room for its dot and number within the 255 bytes of a name.
@@ -46,6 +74,11 @@ bool OutputFile::Open(const std::string& path)
     Abandon();
     path_ = path;
     reason_.clear();
+    if (const std::optional<int> own = OwnDescriptor(path)) {
+        // Written through the descriptor itself, at its offset, as the shell would: opened
+        // again by its name it would start at 0, over what an appending redirection kept.
+        return OpenDescriptor(fcntl(*own, F_DUPFD_CLOEXEC, 0));
+    }
     struct stat standing {};
     if (lstat(path.c_str(), &standing) != 0) {
         return errno == ENOENT ? OpenTemporary(0666) : Fail(errno);
@@ -86,6 +119,14 @@ bool OutputFile::OpenStream()
         const int error_number = errno;
         close(fd);
         return Fail(error_number);
+    }
+    return OpenDescriptor(fd);
+}
+
+bool OutputFile::OpenDescriptor(int fd)
+{
+    if (fd < 0) {
+        return Fail(errno);
     }
     file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {
