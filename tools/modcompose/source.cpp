@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "files/shown_text.h"
 #include "modcompose/notes.h"
 
 namespace modcompose {
@@ -130,9 +131,10 @@ std::optional<int> ParseHex(std::string_view text, std::size_t digits)
     return ParseInt(text, 16);
 }
 
+// A word of the source in a message: escaped and cut, as the source is outside text.
 std::string Quote(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + files::Shown(text) + "'";
 }
 
 std::string Hex2(int value)
@@ -339,9 +341,11 @@ private:
                 Fail("an instrument without a kind of sound takes no parameters");
                 return;
             }
-            if (!InstrumentKey(in, token.text.substr(0, eq), token.text.substr(eq + 1))) {
+            const std::string_view key = token.text.substr(0, eq);
+            if (!InstrumentKey(in, key, token.text.substr(eq + 1))) {
                 return;
             }
+            in.places.push_back({std::string(key), line_, ColumnOf(key)});
         }
     }
 

@@ -3,13 +3,15 @@
 // --separation 100 puts every channel wholly on its side, as the Amiga did; the reader's own
 // placement is the default.
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "files/output_place.h"
 #include "module_tool/named_module.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
@@ -35,15 +37,21 @@ int CannotWrite(const std::string& error)
     return kCannotWrite;
 }
 
-// The whole of `text` is a number: nothing empty, no blanks before it, nothing after it.
+// The whole of `text` is a decimal number, digits with at most one point: nothing empty, no
+// sign, no blanks, no exponent, and no 0x10 taken for 16 or "nan" for a number.
 bool ReadNumber(const char* text, double& number)
 {
-    if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text)) != 0) {
+    const std::string_view digits = text;
+    const std::size_t point = digits.find('.');
+    const auto decimal = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digits.empty() || digits == "." || !decimal(digits.substr(0, point)) ||
+        (point != std::string_view::npos && !decimal(digits.substr(point + 1)))) {
         return false;
     }
-    char* end = nullptr;
-    number = std::strtod(text, &end);
-    return *end == '\0';
+    number = std::strtod(text, nullptr);
+    return true;
 }
 
 }  // namespace
@@ -54,18 +62,27 @@ int main(int argc, char** argv)
     const char* output = nullptr;
     double seconds = -1;
     double separation = music::kDefaultSeparationPercent;
+    bool separation_given = false;
     for (int index = 1; index < argc; ++index) {
         const char* argument = argv[index];
         const bool has_value = index + 1 < argc;
-        if (std::strcmp(argument, "--seconds") == 0 && has_value) {
-            if (!ReadNumber(argv[++index], seconds) || !(seconds >= 0 && seconds <= kMostSeconds)) {
+        // Each option once: a second would silently win over the first.
+        if (std::strcmp(argument, "--seconds") == 0 && has_value && seconds < 0) {
+            if (!ReadNumber(argv[++index], seconds)) {
                 return Usage();
             }
-        } else if (std::strcmp(argument, "--separation") == 0 && has_value) {
-            if (!ReadNumber(argv[++index], separation) || !(separation >= 0 && separation <= 100)) {
+            if (seconds > kMostSeconds) {
+                std::fprintf(stderr,
+                             "modrender: --seconds takes at most %.0f: a WAV file holds 4 GiB\n",
+                             kMostSeconds);
+                return 2;
+            }
+        } else if (std::strcmp(argument, "--separation") == 0 && has_value && !separation_given) {
+            separation_given = true;
+            if (!ReadNumber(argv[++index], separation) || separation > 100) {
                 return Usage();
             }
-        } else if (std::strcmp(argument, "-o") == 0 && has_value) {
+        } else if (std::strcmp(argument, "-o") == 0 && has_value && output == nullptr) {
             output = argv[++index];
         } else if (name == nullptr && argument[0] != '-') {
             name = argument;
@@ -75,6 +92,11 @@ int main(int argc, char** argv)
     }
     if (name == nullptr || output == nullptr || seconds < 0) {
         return Usage();
+    }
+    const std::string input = name;
+    if (const auto over = files::OutputOverInput(output, {.files = {&input, 1}})) {
+        std::fprintf(stderr, "modrender: error: %s\n", over->c_str());
+        return 2;
     }
     music::Engine engine;
     if (!module_tool::LoadNamedModule("modrender", name, engine)) {

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kBadCommandLine = 2;
+
 int Run(int argc, char** argv)
 {
     const auto command =
@@ -26,7 +28,11 @@ int Run(int argc, char** argv)
     if (!command || (command->command != packer::Command::Preview &&
                      command->command != packer::Command::Export)) {
         std::fputs(packer::kPackerUsage.data(), stderr);
-        return 2;
+        return kBadCommandLine;
+    }
+    if (const auto over = packer::OutputOverInput(*command)) {
+        std::fprintf(stderr, "mag-preview: error: %s\n", over->c_str());
+        return kBadCommandLine;
     }
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);

@@ -1,7 +1,12 @@
 #include "platform/host/screenshot_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -81,18 +86,25 @@ std::filesystem::path ScreenshotFolder(const Environment& environment)
     return ".";
 }
 
-std::optional<std::filesystem::path> FreeScreenshotName(const std::filesystem::path& folder)
+std::optional<std::filesystem::path> ClaimScreenshotName(const std::filesystem::path& folder,
+                                                         std::string& error)
 {
     constexpr int kMostShots = 9999;
     for (int n = 1; n <= kMostShots; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "mag-%04d.png", n);
-        std::error_code error;
         const std::filesystem::path path = folder / name;
-        if (!std::filesystem::exists(path, error) && !error) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
             return path;
         }
+        if (errno != EEXIST) {
+            error = folder.string() + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
     }
+    error = "no free name from mag-0001.png to mag-9999.png in " + folder.string();
     return std::nullopt;
 }
 
