@@ -13,6 +13,7 @@
 
 #include "files/output_place.h"
 #include "module_tool/named_module.h"
+#include "module_tool/tool_arguments.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
@@ -58,41 +59,29 @@ bool ReadNumber(const char* text, double& number)
 
 int main(int argc, char** argv)
 {
-    const char* name = nullptr;
     const char* output = nullptr;
     double seconds = -1;
     double separation = music::kDefaultSeparationPercent;
-    bool separation_given = false;
-    for (int index = 1; index < argc; ++index) {
-        const char* argument = argv[index];
-        const bool has_value = index + 1 < argc;
-        // Each option once: a second would silently win over the first.
-        if (std::strcmp(argument, "--seconds") == 0 && has_value && seconds < 0) {
-            if (!ReadNumber(argv[++index], seconds)) {
-                return Usage();
-            }
-            if (seconds > kMostSeconds) {
-                std::fprintf(stderr,
-                             "modrender: --seconds takes at most %.0f: a WAV file holds 4 GiB\n",
-                             kMostSeconds);
-                return 2;
-            }
-        } else if (std::strcmp(argument, "--separation") == 0 && has_value && !separation_given) {
-            separation_given = true;
-            if (!ReadNumber(argv[++index], separation) || separation > 100) {
-                return Usage();
-            }
-        } else if (std::strcmp(argument, "-o") == 0 && has_value && output == nullptr) {
-            output = argv[++index];
-        } else if (name == nullptr && argument[0] != '-') {
-            name = argument;
-        } else {
-            return Usage();
-        }
-    }
-    if (name == nullptr || output == nullptr || seconds < 0) {
+    const module_tool::ToolOption options[] = {
+        {"--seconds", [&](const char* value) { return ReadNumber(value, seconds); }},
+        {"--separation",
+         [&](const char* value) { return ReadNumber(value, separation) && separation <= 100; }},
+        {"-o",
+         [&](const char* value) {
+             output = value;
+             return true;
+         }},
+    };
+    const std::optional<const char*> given = module_tool::ReadToolArguments(argc, argv, options);
+    if (!given || output == nullptr || seconds < 0) {
         return Usage();
     }
+    if (seconds > kMostSeconds) {
+        std::fprintf(stderr, "modrender: --seconds takes at most %.0f: a WAV file holds 4 GiB\n",
+                     kMostSeconds);
+        return 2;
+    }
+    const char* name = *given;
     const std::string input = name;
     if (const auto over = files::OutputOverInput(output, {.files = {&input, 1}})) {
         std::fprintf(stderr, "modrender: error: %s\n", over->c_str());

@@ -18,6 +18,7 @@
 
 #include "files/shown_text.h"
 #include "module_tool/named_module.h"
+#include "module_tool/tool_arguments.h"
 #include "music/engine.h"
 
 namespace {
@@ -87,22 +88,15 @@ int OutputStatus(int first_error)
 
 int main(int argc, char** argv)
 {
-    const char* name = nullptr;
     long ticks = -1;
-    for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], "--ticks") == 0 && index + 1 < argc) {
-            if (!ReadCount(argv[++index], ticks)) {
-                return Usage();
-            }
-        } else if (name == nullptr && argv[index][0] != '-') {
-            name = argv[index];
-        } else {
-            return Usage();
-        }
-    }
-    if (name == nullptr) {
+    const module_tool::ToolOption options[] = {
+        {"--ticks", [&](const char* value) { return ReadCount(value, ticks); }},
+    };
+    const std::optional<const char*> given = module_tool::ReadToolArguments(argc, argv, options);
+    if (!given) {
         return Usage();
     }
+    const char* name = *given;
     music::Engine engine;
     if (!module_tool::LoadNamedModule("modtrace", name, engine)) {
         return 1;
