@@ -244,6 +244,38 @@ describe('the page in Chromium', () => {
     assert.deepEqual(kept.filter((key) => !key[1] && !browsers(key)), [], 'keys the page acted on');
   });
 
+  it('begins one frame of a page turn per animation frame, whatever the phase of the key',
+     async () => {
+       const before = await State();
+       const phases = [];
+       // Every 2 ms across a display frame: a turn lasts two seconds, and the gate's own test
+       // goes through the phases a quarter of a millisecond apart.
+       for (let offset = 0; offset <= 16; offset += 2) {
+         const key = offset % 4 === 0 ? 'ArrowLeft' : 'ArrowRight';
+         const {keyWaits} = await State();
+         phases.push(await page.evaluate(({offset, key}) => new Promise((resolve) => {
+           requestAnimationFrame((timestamp) => setTimeout(() => {
+             resolve(performance.now() - timestamp);
+             Module.press(key);
+           }, offset));
+         }), {offset, key}));
+         typed.push(kTokens[key]);
+         await page.waitForFunction((n) => Module.readerState.keyWaits > n, keyWaits,
+                                    {timeout: 15000});
+       }
+       const state = await State();
+       const doubled = state.doubledFrames.slice(before.doubledFrames.length);
+       console.log(`# page turns begun ${phases.map((ms) => ms.toFixed(1)).join(', ')} ms after ` +
+                   `an animation frame: ${state.frames - before.frames} frames, ` +
+                   `${doubled.length} animation frames with two`);
+       // Two frames in one animation frame only make up for display frames the page missed,
+       // as a busy machine makes it.
+       for (const gap of doubled) {
+         assert.ok(gap > 1.5 * 1000 / 60, `two frames in an animation frame ${gap} ms after the last`);
+       }
+       await ExpectHeadlessScreen();
+     });
+
   it('ends with the music faded out to silence and the farewell, then rests', async () => {
     await Press('Escape');
     await ExpectHeadlessScreen();

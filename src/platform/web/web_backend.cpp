@@ -27,7 +27,7 @@ namespace platform {
 namespace {
 
 // The music is mixed on the page's thread, where the module player lives, and handed to the
-// audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Four blocks ahead, 85 ms, ride
+// audio thread in blocks of 1,024 frames (21 ms at 48 kHz). Six blocks ahead, 128 ms, ride
 // out a busy frame of the page without a gap and keep the music close to the picture's fades.
 constexpr int kSoundBlockFrames = 1024;
 constexpr int kSoundBlocksAhead = 6;
@@ -50,10 +50,11 @@ public:
     {
         Present(display);
         const Sleep sleep(*this, display, keys);
-        // A display slower than 60 Hz leaves the grid behind: the frame then begins at once.
-        double now_ms = mag_web_now_ms();
-        while (!gate_.Release(now_ms)) {
-            now_ms = mag_web_next_animation_frame();
+        // A frame owed (a slow display, display frames missed) begins at once; otherwise the
+        // next animation frame's timestamp decides.
+        bool begins = gate_.TakeOwed();
+        while (!begins) {
+            begins = gate_.AnimationFrame(mag_web_next_animation_frame());
         }
         mag_web_frame_begins();
         PushRepeats(keys);
@@ -68,6 +69,7 @@ public:
             return std::nullopt;
         }
         const Sleep sleep(*this, display, keys);
+        gate_.Pause();
         // A held key wakes the reader when its next repeat is due.
         int timeout_ms = -1;
         if (const std::optional<KeyRepeat::Microseconds> next = repeat_.Next()) {

@@ -55,8 +55,17 @@ mergeInto(LibraryManager.library, {
       exitCode: null,
       hiddenWaits: 0,
       framesStarved: 0,
+      // For each animation frame that began more than one frame of the reader: the time since
+      // the animation frame before it, in ms, which says whether display frames were missed.
+      doubledFrames: [],
       soundLevel: () => 0,
     },
+    // The animation frames that woke the reader so far, the one the last frame began in, and
+    // the timestamps of the last two.
+    animationFrames: 0,
+    lastFrameBegunIn: -1,
+    animationFrameMs: null,
+    previousAnimationFrameMs: null,
 
     listen: function(target, type, handler) {
       target.addEventListener(type, handler);
@@ -285,6 +294,9 @@ mergeInto(LibraryManager.library, {
             return;
           }
           MagPage.inFrameWait = false;
+          ++MagPage.animationFrames;
+          MagPage.previousAnimationFrameMs = MagPage.animationFrameMs;
+          MagPage.animationFrameMs = timestamp;
           callUserCallback(() => wakeUp(timestamp));
         });
       };
@@ -308,6 +320,10 @@ mergeInto(LibraryManager.library, {
   mag_web_frame_begins__deps: ['$MagPage'],
   mag_web_frame_begins: function() {
     ++MagPage.state.frames;
+    if (MagPage.lastFrameBegunIn === MagPage.animationFrames) {
+      MagPage.state.doubledFrames.push(MagPage.animationFrameMs - MagPage.previousAnimationFrameMs);
+    }
+    MagPage.lastFrameBegunIn = MagPage.animationFrames;
   },
 
   mag_web_wait_key__deps: ['$MagPage'],
