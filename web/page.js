@@ -31,19 +31,20 @@
     // The issue's screens are the page's 'reading' one, until the reader says which shows.
     reading: {
       keys: '<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd> <kbd>Enter</kbd> ' +
-            '<kbd>Esc</kbd> · <kbd>F11</kbd> fullscreen',
+            '<kbd>Esc</kbd><span class="keyboard-only"> · <kbd>F11</kbd> fullscreen</span>',
       label: 'The issue',
     },
     menu: {
       keys: '<kbd>↑</kbd> <kbd>↓</kbd> the next title · <kbd>←</kbd> <kbd>→</kbd> the next ' +
-            'column · <kbd>Enter</kbd> or a tap on a title: read it · <kbd>Esc</kbd> the end · ' +
-            '<kbd>F11</kbd> fullscreen',
+            'column · <kbd>Enter</kbd> or a tap on a title: read it · <kbd>Esc</kbd> the end' +
+            '<span class="keyboard-only"> · <kbd>F11</kbd> fullscreen</span>',
       label: (on) => `The menu of the issue, ${on.titles.length} titles; selected: ${on.title}`,
     },
     article: {
       keys: '<kbd>←</kbd> <kbd>→</kbd>, a tap on the left or right of the page, or a swipe: ' +
             'the last or next page · <kbd>↑</kbd> <kbd>↓</kbd> the article before or after · ' +
-            '<kbd>Esc</kbd> back to the menu · <kbd>F11</kbd> fullscreen',
+            '<kbd>Esc</kbd> back to the menu' +
+            '<span class="keyboard-only"> · <kbd>F11</kbd> fullscreen</span>',
       label: (on) => `The article "${on.title}", page ${on.page} of ${on.pages}`,
     },
     end: {
@@ -70,6 +71,7 @@
     const className = name === 'prompt' ? 'at-prompt' : name;
     page.classList.remove(...kScreenClasses);
     page.classList.add(className);
+    page.dataset.screen = name === 'reading' && described ? described.screen : '';
     const shown = name === 'reading' && described ? kScreens[described.screen] : kScreens[name];
     const label = typeof shown.label === 'function' ? shown.label(described) : shown.label;
     keyLine.innerHTML = shown.keys;
@@ -222,6 +224,8 @@
 
   // Keys before the program takes them itself; Enter once the reading is over.
   addEventListener('keydown', (event) => {
+    // There is a keyboard: the key line may name the keys only a keyboard has.
+    page.classList.add('has-keyboard');
     if (program || event.ctrlKey || event.altKey || event.metaKey) return;
     if (event.target.tagName === 'BUTTON' && ['Enter', 'NumpadEnter', 'Space'].includes(event.code)) {
       return;
@@ -271,6 +275,43 @@
   screenshotButton.addEventListener('click', () => {
     if (program) program.screenshot();
   });
+  // A control clicked or tapped gives the focus back to the reader, so that the keyboard's
+  // next Enter goes to the reader and does not press the control again. One pressed from the
+  // keyboard (a click of detail 0) keeps it, for the next Tab.
+  element('side').addEventListener('click', (event) => {
+    if (event.detail === 0 || !event.target.closest('button')) return;
+    if (canvas.hidden) {
+      document.activeElement.blur();
+    } else {
+      canvas.focus({preventScroll: true});
+    }
+  });
+
+  // On an upright phone a line of text is 9 CSS pixels tall: one line says that the issue
+  // reads better sideways, until the phone is first turned or the hint is dismissed.
+  const sideways = element('sideways');
+  const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  const kSidewaysDone = 'mag-sideways-hint-done';
+  const SidewaysDone = () => {
+    sideways.hidden = true;
+    try {
+      localStorage.setItem(kSidewaysDone, '1');
+    } catch (error) {
+      // Storage may be off; the hint then comes back with the next visit.
+    }
+  };
+  let sidewaysDone = false;
+  try {
+    sidewaysDone = localStorage.getItem(kSidewaysDone) === '1';
+  } catch (error) {
+    sidewaysDone = false;
+  }
+  if (!sidewaysDone && upright.matches) {
+    sideways.hidden = false;
+    upright.addEventListener('change', SidewaysDone, {once: true});
+    element('sideways-done').addEventListener('click', SidewaysDone);
+  }
+
   function ShowKeys(shown) {
     page.classList.toggle('keys-shown', shown);
     showKeysButton.setAttribute('aria-pressed', String(shown));

@@ -225,7 +225,15 @@ describe('the page in Chromium', () => {
     // The selection is at the top after the repeats: the keypad's 8 does nothing there.
     await Press('Numpad8');
     await ExpectHeadlessScreen();
+    // A click on a control gives the focus back to the reader: Enter then opens the article
+    // rather than taking another screenshot.
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.getByRole('button', {name: 'Screenshot'}).click();
+    await page.waitForFunction(() => document.activeElement === Module.canvas);
     await Press('Enter');
+    await page.waitForTimeout(300);
+    assert.equal(downloads, 1, 'downloads');
     await ExpectHeadlessScreen();
     await Press('ArrowRight');
     await ExpectHeadlessScreen();
