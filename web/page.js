@@ -59,7 +59,9 @@
   };
   const kScreenClasses = ['loading', 'at-prompt', 'reading', 'ended', 'failed'];
 
-  let files = null;  // mag.wasm and mag.data, fetched once for every reading
+  // mag.wasm, fetched once for every reading, and the promise of mag.data's bytes, which never
+  // settles when it failed to load.
+  let files = null;
   let program = null;  // the running reading's Module, once the keys go to it
   let pending = [];  // KeyboardEvent.codes pressed before that
   let area = null;  // the free area in device pixels
@@ -87,46 +89,65 @@
     Show('failed');
   }
 
-  // A file of the program with its progress; an error that says what to do when it fails.
+  // What the build wrote into the page: each file's name on the site, its size and SHA-256.
+  const kBuild = JSON.parse(element('build').textContent);
+
+  // A file of the program with its progress, checked against what the build made; an error
+  // that names it and says what to do when it fails.
   async function Fetch(name, progress) {
+    const {url, bytes: whole, sha256} = kBuild.files[name];
+    const Failure = (what) => new Error(`${name} ${what}`);
     let response;
     try {
-      response = await fetch(name);
+      response = await fetch(url);
     } catch (error) {
-      throw new Error(`${name} could not be loaded (${error.message}). ` +
-                      'Check the connection and reload the page.');
+      throw Failure(`could not be loaded (${error.message}). Check the connection and reload ` +
+                    'the page.');
     }
     if (!response.ok) {
-      throw new Error(`${name} could not be loaded: the server answered ${response.status} ` +
-                      `${response.statusText}. Reload the page; if that does not help, the ` +
-                      'site is missing the file.');
+      throw Failure(`could not be loaded: the server answered ${response.status} ` +
+                    `${response.statusText}. Reload the page; if that does not help, the site ` +
+                    'is missing the file.');
     }
-    // The length of a compressed answer is not the length of what it holds.
-    const whole = response.headers.get('Content-Encoding') ? 0
-                                                            : Number(response.headers.get('Content-Length'));
     const reader = response.body.getReader();
     const chunks = [];
     let received = 0;
-    for (;;) {
-      const {done, value} = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
-      progress(received, whole);
+    try {
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        progress(received, whole);
+      }
+    } catch (error) {
+      throw Failure(`was cut off after ${received} of ${whole} bytes (${error.message}). ` +
+                    'Check the connection and reload the page.');
     }
-    const bytes = new Uint8Array(received);
+    const file = new Uint8Array(received);
     let at = 0;
     for (const chunk of chunks) {
-      bytes.set(chunk, at);
+      file.set(chunk, at);
       at += chunk.length;
     }
-    return bytes.buffer;
+    const damaged = 'Reload the page; if that does not help, the site\'s copy is damaged.';
+    if (received !== whole) {
+      throw Failure(`came with ${received} bytes instead of ${whole}. ${damaged}`);
+    }
+    // Outside a secure context (plain http from another machine) the browser has no digest:
+    // the size is all there is to check.
+    if (window.crypto && crypto.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', file));
+      const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      if (hex !== sha256) throw Failure(`came damaged: its bytes are not the build's. ${damaged}`);
+    }
+    return file.buffer;
   }
 
   function LoadScript(name) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = name;
+      script.src = kBuild.files[name].url;
       script.onload = resolve;
       script.onerror = () => reject(new Error(`${name} could not be loaded. Reload the page; ` +
                                               'if that does not help, the site is missing the file.'));
@@ -134,33 +155,47 @@
     });
   }
 
+  // The program comes first and draws the prompt; the music (mag.data) loads behind it, and a
+  // port digit pressed before it is there leaves the reader at "Loading MOD-File..." until it
+  // is. A file that fails says so in the alert, and the reader never sees its bytes.
   async function Load() {
     if (typeof WebAssembly !== 'object') {
       Fail('This browser runs no WebAssembly, which the reader is made of. Turn WebAssembly ' +
            'on in the browser\'s settings, or open the page in a current browser.');
       return;
     }
-    const progress = {'mag.wasm': [0, 0], 'mag.data': [0, 0]};
-    const Report = (name) => (received, whole) => {
-      progress[name] = [received, whole];
-      const parts = Object.entries(progress).map(([file, [got, all]]) => {
-        const kb = (bytes) => Math.round(bytes / 1024);
-        return all ? `${file} ${kb(got)} of ${kb(all)} KB` : `${file} ${kb(got)} KB`;
-      });
+    const progress = {'mag.wasm': 0, 'mag.data': 0};
+    const Report = (name) => (received) => {
+      progress[name] = received;
+      if (statusLine.hidden) return;
+      const kb = (bytes) => Math.round(bytes / 1024);
+      const parts = Object.entries(progress).map(
+          ([file, got]) => `${file} ${kb(got)} of ${kb(kBuild.files[file].bytes)} KB`);
       statusLine.textContent = `Loading the reader: ${parts.join(', ')}…`;
     };
     statusLine.textContent = 'Loading the reader…';
+    let wasm;
     try {
-      const [wasm, data] = await Promise.all([
-        Fetch('mag.wasm', Report('mag.wasm')), Fetch('mag.data', Report('mag.data')),
-        LoadScript('mag.js')]);
-      files = {wasm, data};
+      [wasm] = await Promise.all([Fetch('mag.wasm', Report('mag.wasm')), LoadScript('mag.js')]);
     } catch (error) {
       Fail(error.message);
       return;
     }
+    // On a slow line the music would take its share of the line from the program's files:
+    // it is asked for once they are in.
+    const data = Fetch('mag.data', Report('mag.data'));
+    data.then(KeepForOffline, (error) => Fail(error.message));
+    files = {wasm, data: data.then((bytes) => bytes, () => new Promise(() => {}))};
     statusLine.textContent = 'Starting the reader…';
     Start();
+  }
+
+  // The files kept for reading offline, where the browser can (in a secure context), once the
+  // reader has all it needs.
+  function KeepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(
+        (error) => console.warn(`the page cannot be kept for reading offline (${error.message})`));
   }
 
   // A reading of the issue in a fresh instance of the program.
@@ -173,13 +208,15 @@
       canvas: canvas,
       pendingKeys: keys,
       wasmBinary: files.wasm,
-      getPreloadedPackage: () => files.data,
+      awaitFile: (name) => name === 'LANTERN.MOD' ? files.data : null,
+      audioContext: AudioContextMade,
       onOpen: () => {
         program = config;
         pending = [];
         if (area) config.resize(area[0], area[1]);
       },
       onScreenSize: (width, height) => {
+        if (screen === 'failed') return;
         statusLine.hidden = true;
         canvas.hidden = false;
         // The text mode is the prompt's; the graphics mode the issue's.
@@ -205,6 +242,27 @@
     window.Module = config;
     MagProgram(config);
   }
+
+  // iPhones play sound only from an AudioContext made or resumed inside the handler of a tap
+  // or a key, synchronously: one made later, when the music is there, or resumed after a
+  // worklet was set up, stays silent. So the page makes the one context here, at the first
+  // tap or key, and resumes it at each while it is suspended; the program plays into it
+  // whenever its music starts, and every reading shares it.
+  let audioContext = null;
+  function AudioContextMade() {
+    return audioContext;
+  }
+  function AudioInGesture() {
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass || !window.AudioWorkletNode || document.hidden) return;
+    if (!audioContext) {
+      audioContext = new AudioContextClass({sampleRate: 48000});
+    } else if (audioContext.state === 'suspended') {
+      audioContext.resume();
+    }
+  }
+  addEventListener('pointerdown', AudioInGesture, true);
+  addEventListener('keydown', AudioInGesture, true);
 
   function ToggleFullscreen() {
     if (document.fullscreenElement) {
@@ -345,4 +403,5 @@
   element('controls').hidden = false;
   Show('loading');
   Load();
+
 })();

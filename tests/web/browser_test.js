@@ -115,14 +115,14 @@ describe('the page in Chromium', () => {
     const start = await page.evaluate(() => ({
       state: Module.readerState.audioContext.state,
       mixed: Module.readerState.framesMixed,
-      clock: Module.readerState.audioContext.currentTime,
+      clock: Module.readerState.audioContext.currentTime - Module.readerState.soundStartTime,
       level: Module.readerState.soundLevel(),
     }));
     assert.equal(start.state, 'running', 'the AudioContext made in the key handler plays');
     await page.waitForTimeout(1000);
     const later = await page.evaluate(() => ({
       mixed: Module.readerState.framesMixed,
-      clock: Module.readerState.audioContext.currentTime,
+      clock: Module.readerState.audioContext.currentTime - Module.readerState.soundStartTime,
       level: Module.readerState.soundLevel(),
     }));
     // The mixer keeps pace with the audio clock, its queue ahead.

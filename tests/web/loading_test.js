@@ -9,6 +9,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const {describe, it} = require('node:test');
 
 const support = require('./support');
@@ -20,6 +22,12 @@ const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
                uploadThroughput: 1.6e6 / 8};
 
 const session = support.BrowserSession(site, chromiumPath);
+
+// The site's name for one of the program's files: its content's hash in it.
+function SiteName(file) {
+  const [base, extension] = file.split('.');
+  return new RegExp(`/?${base}\\.[0-9a-f]{16}\\.${extension}$`);
+}
 
 async function InContext(options, body) {
   const context = await session.browser.newContext(options);
@@ -77,11 +85,33 @@ describe('loading', () => {
   });
 });
 
+describe('the prompt first', () => {
+  it('draws the prompt before the music is there, and waits for it after the digit', async () => {
+    await InContext({}, async (page) => {
+      let release;
+      const held = new Promise((resolve) => release = resolve);
+      await page.route(SiteName('mag.data'), async (route) => {
+        await held;
+        await route.continue();
+      });
+      await page.goto(session.server.url);
+      await page.waitForFunction(() => window.Module && Module.readerState &&
+                                       Module.readerState.waitingForKey);
+      await page.keyboard.press('Digit4');
+      await page.waitForFunction(() => Module.readerState.waitingForFile === 'LANTERN.MOD');
+      release();
+      await page.waitForFunction(() => Module.readerState.keyWaits >= 2, null, {timeout: 15000});
+      const menu = support.RunHeadless(mag, modulePath, '4');
+      assert.equal(await support.ScreenDifference(page, menu.shot), null, 'the menu');
+    });
+  });
+});
+
 describe('failing', () => {
   for (const file of ['mag.data', 'mag.wasm', 'mag.js']) {
     it(`says in an alert, within 2 s, that ${file} is missing`, async () => {
       await InContext({}, async (page) => {
-        await page.route(`**/${file}`, (route) => route.fulfill({status: 404, body: 'no'}));
+        await page.route(SiteName(file), (route) => route.fulfill({status: 404, body: 'no'}));
         const start = Date.now();
         await page.goto(session.server.url);
         await page.getByRole('alert').filter({hasText: file}).waitFor({timeout: 2000});
@@ -91,15 +121,33 @@ describe('failing', () => {
     });
   }
 
-  it('says in an alert that the program failed when its code is damaged', async () => {
-    await InContext({}, async (page) => {
-      await page.route('**/mag.wasm', (route) => route.fulfill(
-          {status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm damaged')}));
-      await page.goto(session.server.url);
-      await page.getByRole('alert').filter({hasText: 'stopped with an error'})
-          .waitFor({timeout: 2000});
+  // The build wrote each file's size and hash into the page: a file that came otherwise is
+  // named in the alert before the reader sees a byte of it, and the reading does not end in the
+  // farewell or offer to read again.
+  const kDamaged = [
+    {file: 'mag.data', what: 'cut at half its size', body: (bytes) => bytes.subarray(0, bytes.length >> 1)},
+    {file: 'mag.data', what: 'garbage of its size', body: (bytes) => Buffer.alloc(bytes.length, 0x55)},
+    {file: 'mag.wasm', what: 'damaged', body: () => Buffer.from('\0asm damaged')},
+  ];
+  for (const {file, what, body} of kDamaged) {
+    it(`names ${file} ${what} in an alert, and goes no further`, async () => {
+      await InContext({}, async (page) => {
+        const [whole] = fs.readdirSync(site).filter((name) => SiteName(file).test(name));
+        const bytes = fs.readFileSync(path.join(site, whole));
+        await page.route(SiteName(file), (route) => route.fulfill(
+            {status: 200, contentType: 'application/octet-stream', body: body(bytes)}));
+        await page.goto(session.server.url);
+        await page.keyboard.press('Digit4');
+        await page.getByRole('alert').filter({hasText: file}).filter({hasText: 'Reload'})
+            .waitFor({timeout: 5000});
+        await page.waitForTimeout(500);
+        assert.ok(await page.locator('#again').isHidden(), 'Read again is offered');
+        assert.equal(await page.evaluate(() => window.Module && Module.readerState ?
+                                               Module.readerState.exitCode : null), null);
+        assert.ok(await page.locator('#onscreen-keys').isHidden(), 'keys that do nothing');
+      });
     });
-  });
+  }
 
   it('says so when the browser runs no WebAssembly', async () => {
     await InContext({}, async (page) => {

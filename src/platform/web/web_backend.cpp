@@ -81,6 +81,14 @@ public:
         return std::nullopt;
     }
 
+    void AwaitFile(const Display& display, KeyBuffer& keys, const char* name) override
+    {
+        Present(display);
+        const Sleep sleep(*this, display, keys);
+        gate_.Pause();
+        mag_web_await_file(name);
+    }
+
     int MasterVolume() const { return master_volume_.load(); }
 
     void StartSound(platform::ModulePlayer& player) override
