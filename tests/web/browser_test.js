@@ -94,6 +94,7 @@ describe('the page in Chromium', () => {
     await support.ExpectFilledFourByThree(page);
     assert.equal(await page.title(), 'VOR 3: Ombrelune');
     assert.match(await page.getAttribute('#screen', 'aria-label'), /port/);
+    await support.ExpectAccessible(page, 'the prompt');
   });
 
   it('refuses the keypad\'s 3, which is not the main row\'s, and leaves Ctrl+4 to the browser',
@@ -133,6 +134,7 @@ describe('the page in Chromium', () => {
     const rate = (later.mixed - start.mixed) / (later.clock - start.clock);
     assert.ok(Math.abs(rate - kSampleRate) < 0.1 * kSampleRate, `${rate} frames mixed a second`);
     assert.ok(Math.min(start.level, later.level) > kPlaying, `levels ${start.level}, ${later.level}`);
+    await support.ExpectAccessible(page, 'the menu');
     menuPixels = await support.ScreenPixels(page);
     menuColours = [support.ShownColour(menu.last, 9), support.ShownColour(menu.last, 10)];
   });
@@ -235,6 +237,7 @@ describe('the page in Chromium', () => {
     await page.waitForTimeout(300);
     assert.equal(downloads, 1, 'downloads');
     await ExpectHeadlessScreen();
+    await support.ExpectAccessible(page, 'an article');
     await Press('ArrowRight');
     await ExpectHeadlessScreen();
   });
@@ -262,10 +265,18 @@ describe('the page in Chromium', () => {
          const key = offset % 4 === 0 ? 'ArrowLeft' : 'ArrowRight';
          const {keyWaits} = await State();
          phases.push(await page.evaluate(({offset, key}) => new Promise((resolve) => {
-           requestAnimationFrame((timestamp) => setTimeout(() => {
-             resolve(performance.now() - timestamp);
-             Module.press(key);
-           }, offset));
+           requestAnimationFrame((timestamp) => {
+             const turn = () => {
+               resolve(performance.now() - timestamp);
+               Module.press(key);
+             };
+             // At 0 inside the animation frame itself: a timer comes a frame later.
+             if (offset === 0) {
+               turn();
+             } else {
+               setTimeout(turn, offset);
+             }
+           });
          }), {offset, key}));
          typed.push(kTokens[key]);
          await page.waitForFunction((n) => Module.readerState.keyWaits > n, keyWaits,
@@ -325,6 +336,7 @@ describe('the page in Chromium', () => {
     assert.ok(Math.abs(fps - 60) < 3, `${fps} frames a second`);
 
     await ExpectHeadlessScreen(0);
+    await support.ExpectAccessible(page, 'the farewell');
     const rest = await State();
     await page.keyboard.press('Escape');
     await page.waitForTimeout(500);

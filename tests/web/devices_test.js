@@ -227,10 +227,12 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
 }
 
 // Every button shown on the page must be whole in the viewport, unclipped by the boxes around
-// it and uncovered, and at least 44 CSS pixels each way, the size a finger finds.
+// it and uncovered, at least 44 CSS pixels each way, the size a finger finds, and in the Tab
+// order as drawn.
 async function ExpectControlsInReach(page, what) {
   const problems = await page.evaluate(() => {
     const found = [];
+    const shown = [];
     for (const button of document.querySelectorAll('button')) {
       const box = button.getBoundingClientRect();
       if (box.width === 0 || getComputedStyle(button).visibility === 'hidden') continue;
@@ -251,6 +253,13 @@ async function ExpectControlsInReach(page, what) {
       }
       const atCentre = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
       if (!button.contains(atCentre)) found.push(`${name} is covered`);
+      shown.push({name, top: Math.round(box.top), left: box.left});
+    }
+    // Tab goes through them as they are read: row by row, each from the left.
+    const read = [...shown].sort((a, b) => a.top - b.top || a.left - b.left);
+    if (read.some((button, i) => button !== shown[i])) {
+      found.push(`Tab goes ${shown.map((b) => b.name).join(', ')}; ` +
+                 `they read ${read.map((b) => b.name).join(', ')}`);
     }
     return found;
   });

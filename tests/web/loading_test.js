@@ -9,7 +9,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {describe, it} = require('node:test');
 
@@ -105,6 +107,105 @@ describe('the prompt first', () => {
       assert.equal(await support.ScreenDifference(page, menu.shot), null, 'the menu');
     });
   });
+});
+
+// The site made again into `folder` from the program, music and icons of `from` (a built
+// site) and the page's own files, `page.css` changed by `cssChange`: what a rebuild makes.
+function MakeSite(from, folder, cssChange) {
+  const inputs = fs.mkdtempSync(path.join(os.tmpdir(), 'mag-site-'));
+  try {
+    const page = path.join(inputs, 'page');
+    fs.cpSync(path.join(__dirname, '..', '..', 'web'), page, {recursive: true});
+    fs.appendFileSync(path.join(page, 'page.css'), cssChange);
+    const take = (pattern, name) => {
+      const [file] = fs.readdirSync(from).filter((entry) => pattern.test(entry));
+      fs.copyFileSync(path.join(from, file), path.join(inputs, name));
+    };
+    take(SiteName('mag.js'), 'mag.js');
+    take(SiteName('mag.wasm'), 'mag.wasm');
+    take(SiteName('mag.data'), 'LANTERN.MOD');
+    for (const size of [32, 192, 512]) take(SiteName(`icon-${size}.png`), `icon-${size}.png`);
+    childProcess.execFileSync('cmake', [
+      `-DPROGRAM=${inputs}`, `-DMODULE=${path.join(inputs, 'LANTERN.MOD')}`, `-DPAGE=${page}`,
+      `-DICONS=${inputs}`, `-DSITE=${folder}`, '-P', path.join(page, 'make_site.cmake')]);
+  } finally {
+    fs.rmSync(inputs, {recursive: true, force: true});
+  }
+  return JSON.parse(/<script id="build"[^>]*>([^<]*)<\/script>/.exec(
+      fs.readFileSync(path.join(folder, 'index.html'), 'utf8'))[1]);
+}
+
+describe('installed and offline', () => {
+  it('reads offline after one visit, asks only for the page next time, and takes a new build whole',
+     async () => {
+       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mag-site-'));
+       const build = MakeSite(site, folder, '');
+       const server = await support.Serve(folder);
+       const proxy = await support.CountingProxy(server.url);
+       try {
+         await InContext({}, async (page, context) => {
+           const Prompt = () => page.waitForFunction(() => window.Module && Module.readerState &&
+                                                          Module.readerState.waitingForKey);
+           await page.goto(proxy.url);
+           await Prompt();
+           // Kept once the service worker holds the page.
+           await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                      {timeout: 15000});
+           const manifest = await page.evaluate(async () => {
+             const response = await fetch(document.querySelector('link[rel=manifest]').href);
+             return response.json();
+           });
+           assert.equal(manifest.background_color, '#000000');
+           assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+           assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+
+           // The same build again: the page and its worker may be asked after, nothing else.
+           proxy.log.length = 0;
+           await page.reload();
+           await Prompt();
+           console.log(`# asked on a second visit: ${JSON.stringify(proxy.log)}`);
+           const asked = proxy.log.filter((entry) => entry.status !== 304);
+           for (const entry of asked) {
+             assert.ok(['/', '/sw.js'].includes(entry.path) && !entry.validated,
+                       `asked again: ${JSON.stringify(entry)}`);
+           }
+
+           // Offline: the whole issue, to the farewell.
+           await context.setOffline(true);
+           await page.reload();
+           await Prompt();
+           await page.keyboard.press('Digit4');
+           await page.waitForFunction(() => Module.readerState.keyWaits >= 2, null, {timeout: 15000});
+           await page.keyboard.press('Escape');
+           await page.waitForFunction(() => Module.readerState.exitCode === 0, null,
+                                      {timeout: 30000});
+           await context.setOffline(false);
+
+           // A rebuild: the next visit is the new build's, file for file.
+           const rebuilt = MakeSite(site, folder, '\n/* rebuilt */\n');
+           assert.notEqual(rebuilt.build, build.build);
+           proxy.log.length = 0;
+           await page.reload();
+           await Prompt();
+           const shown = await page.evaluate(() => ({
+             build: JSON.parse(document.getElementById('build').textContent).build,
+             loaded: performance.getEntriesByType('resource').map((entry) => entry.name),
+           }));
+           assert.equal(shown.build, rebuilt.build);
+           // The site now holds the new build alone: whatever the page loaded must be in it.
+           const now = fs.readdirSync(folder);
+           const stale = shown.loaded.map((url) => new URL(url).pathname.slice(1))
+                             .filter((name) => !now.includes(name));
+           assert.deepEqual(stale, [], 'files of the old build');
+           const css = now.find((name) => SiteName('page.css').test(name));
+           assert.ok(shown.loaded.some((url) => url.endsWith(`/${css}`)), 'the new style');
+         });
+       } finally {
+         proxy.close();
+         server.close();
+         fs.rmSync(folder, {recursive: true, force: true});
+       }
+     });
 });
 
 describe('failing', () => {
