@@ -143,6 +143,13 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
       if (viewport.width < viewport.height) {
         assert.ok(rect.width >= 0.95 * viewport.width, `the picture is ${rect.width} wide`);
       }
+      // Upright, a line says that the issue reads better sideways, until it is dismissed.
+      const hint = page.getByText('reads better with the phone turned sideways');
+      assert.equal(await hint.isVisible(), viewport.width < viewport.height);
+      if (viewport.width < viewport.height) {
+        await page.getByRole('button', {name: 'Dismiss the hint'}).tap();
+        assert.ok(await hint.isHidden());
+      }
       await Tap('Down');
       await Tap('Down');
       await Tap('Enter');
