@@ -1,6 +1,7 @@
-// The page around the reader. It loads the program's three files itself, saying how far it
-// has come, and names in words the one that failed; keys pressed meanwhile are kept and handed
-// to the reader in order once it is there. It hands the web backend the free area for the
+// The page around the reader. It loads the program's three files itself, the program first and
+// the music behind the prompt, checks each against the size and hash the build wrote into the
+// page, says how far it has come, and names in words the one that failed; keys pressed
+// meanwhile are kept and handed to the reader in order once it is there. It hands the web backend the free area for the
 // screen, offers the on-screen keys, fullscreen and a screenshot, and after the farewell a
 // second reading: a fresh instance of the program over the files already loaded, so that the
 // reader starts from the prompt with all its state new, without a reload.
