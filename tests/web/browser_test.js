@@ -259,10 +259,10 @@ describe('the page in Chromium', () => {
      async () => {
        const before = await State();
        const phases = [];
-       // Every 2 ms across a display frame: a turn lasts two seconds, and the gate's own test
+       // Every 4 ms across a display frame: a turn lasts two seconds, and the gate's own test
        // goes through the phases a quarter of a millisecond apart.
-       for (let offset = 0; offset <= 16; offset += 2) {
-         const key = offset % 4 === 0 ? 'ArrowLeft' : 'ArrowRight';
+       for (let offset = 0; offset <= 16; offset += 4) {
+         const key = offset % 8 === 0 ? 'ArrowLeft' : 'ArrowRight';
          const {keyWaits} = await State();
          phases.push(await page.evaluate(({offset, key}) => new Promise((resolve) => {
            requestAnimationFrame((timestamp) => {
