@@ -165,7 +165,8 @@
            'on in the browser\'s settings, or open the page in a current browser.');
       return;
     }
-    const progress = {'mag.wasm': 0, 'mag.data': 0};
+    // The bytes in so far of each file that has begun to come, out of the build's own count.
+    const progress = {};
     const Report = (name) => (received) => {
       progress[name] = received;
       if (statusLine.hidden) return;
