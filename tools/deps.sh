@@ -24,17 +24,21 @@ MAG_TEST_PACKAGES=(libgtest-dev libgmock-dev libxmp-dev clang libclang-rt-14-dev
 # What building the web page needs besides: Debian's emscripten.
 MAG_WEB_PACKAGES=(emscripten)
 
-# The browser tests: Debian's Chromium, Node.js with npm, and Playwright from npm at the version
-# package.json pins (into node_modules/, next to it). Fails when one of them cannot be had.
+# The browser tests: Debian's Chromium, Node.js with npm, and from npm Playwright and axe-core at
+# the versions package.json pins (into node_modules/, next to it). Fails when one of them cannot
+# be had.
 install_browser_test_tools() {
     install_missing_packages chromium || return 1
     if ! command -v npm >/dev/null; then
         install_missing_packages nodejs npm || return 1
     fi
-    local wanted installed
-    wanted=$(node -p 'require("./package.json").devDependencies["playwright-core"]')
-    installed=$(node -p 'try { require("./node_modules/playwright-core/package.json").version }
-                         catch { "" }')
-    [ "$wanted" = "$installed" ] ||
+    local missing
+    missing=$(node -p 'const wanted = require("./package.json").devDependencies;
+                       Object.keys(wanted).filter((name) => {
+                         try { return require(`./node_modules/${name}/package.json`).version !==
+                                      wanted[name]; }
+                         catch { return true; }
+                       }).join(" ")')
+    [ -z "$missing" ] ||
         npm install --no-audit --no-fund --no-package-lock --loglevel=error >&2
 }

@@ -1,6 +1,7 @@
-// The page around the reader. It loads the program's three files itself, saying how far it
-// has come, and names in words the one that failed; keys pressed meanwhile are kept and handed
-// to the reader in order once it is there. It hands the web backend the free area for the
+// The page around the reader. It loads the program's three files itself, the program first and
+// the music behind the prompt, checks each against the size and hash the build wrote into the
+// page, says how far it has come, and names in words the one that failed; keys pressed
+// meanwhile are kept and handed to the reader in order once it is there. It hands the web backend the free area for the
 // screen, offers the on-screen keys, fullscreen and a screenshot, and after the farewell a
 // second reading: a fresh instance of the program over the files already loaded, so that the
 // reader starts from the prompt with all its state new, without a reload.
@@ -31,19 +32,20 @@
     // The issue's screens are the page's 'reading' one, until the reader says which shows.
     reading: {
       keys: '<kbd>↑</kbd> <kbd>↓</kbd> <kbd>←</kbd> <kbd>→</kbd> <kbd>Enter</kbd> ' +
-            '<kbd>Esc</kbd> · <kbd>F11</kbd> fullscreen',
+            '<kbd>Esc</kbd><span class="keyboard-only"> · <kbd>F11</kbd> fullscreen</span>',
       label: 'The issue',
     },
     menu: {
       keys: '<kbd>↑</kbd> <kbd>↓</kbd> the next title · <kbd>←</kbd> <kbd>→</kbd> the next ' +
-            'column · <kbd>Enter</kbd> or a tap on a title: read it · <kbd>Esc</kbd> the end · ' +
-            '<kbd>F11</kbd> fullscreen',
+            'column · <kbd>Enter</kbd> or a tap on a title: read it · <kbd>Esc</kbd> the end' +
+            '<span class="keyboard-only"> · <kbd>F11</kbd> fullscreen</span>',
       label: (on) => `The menu of the issue, ${on.titles.length} titles; selected: ${on.title}`,
     },
     article: {
       keys: '<kbd>←</kbd> <kbd>→</kbd>, a tap on the left or right of the page, or a swipe: ' +
             'the last or next page · <kbd>↑</kbd> <kbd>↓</kbd> the article before or after · ' +
-            '<kbd>Esc</kbd> back to the menu · <kbd>F11</kbd> fullscreen',
+            '<kbd>Esc</kbd> back to the menu' +
+            '<span class="keyboard-only"> · <kbd>F11</kbd> fullscreen</span>',
       label: (on) => `The article "${on.title}", page ${on.page} of ${on.pages}`,
     },
     end: {
@@ -58,7 +60,9 @@
   };
   const kScreenClasses = ['loading', 'at-prompt', 'reading', 'ended', 'failed'];
 
-  let files = null;  // mag.wasm and mag.data, fetched once for every reading
+  // mag.wasm, fetched once for every reading, and the promise of mag.data's bytes, which never
+  // settles when it failed to load.
+  let files = null;
   let program = null;  // the running reading's Module, once the keys go to it
   let pending = [];  // KeyboardEvent.codes pressed before that
   let area = null;  // the free area in device pixels
@@ -70,6 +74,7 @@
     const className = name === 'prompt' ? 'at-prompt' : name;
     page.classList.remove(...kScreenClasses);
     page.classList.add(className);
+    page.dataset.screen = name === 'reading' && described ? described.screen : '';
     const shown = name === 'reading' && described ? kScreens[described.screen] : kScreens[name];
     const label = typeof shown.label === 'function' ? shown.label(described) : shown.label;
     keyLine.innerHTML = shown.keys;
@@ -85,46 +90,65 @@
     Show('failed');
   }
 
-  // A file of the program with its progress; an error that says what to do when it fails.
+  // What the build wrote into the page: each file's name on the site, its size and SHA-256.
+  const kBuild = JSON.parse(element('build').textContent);
+
+  // A file of the program with its progress, checked against what the build made; an error
+  // that names it and says what to do when it fails.
   async function Fetch(name, progress) {
+    const {url, bytes: whole, sha256} = kBuild.files[name];
+    const Failure = (what) => new Error(`${name} ${what}`);
     let response;
     try {
-      response = await fetch(name);
+      response = await fetch(url);
     } catch (error) {
-      throw new Error(`${name} could not be loaded (${error.message}). ` +
-                      'Check the connection and reload the page.');
+      throw Failure(`could not be loaded (${error.message}). Check the connection and reload ` +
+                    'the page.');
     }
     if (!response.ok) {
-      throw new Error(`${name} could not be loaded: the server answered ${response.status} ` +
-                      `${response.statusText}. Reload the page; if that does not help, the ` +
-                      'site is missing the file.');
+      throw Failure(`could not be loaded: the server answered ${response.status} ` +
+                    `${response.statusText}. Reload the page; if that does not help, the site ` +
+                    'is missing the file.');
     }
-    // The length of a compressed answer is not the length of what it holds.
-    const whole = response.headers.get('Content-Encoding') ? 0
-                                                            : Number(response.headers.get('Content-Length'));
     const reader = response.body.getReader();
     const chunks = [];
     let received = 0;
-    for (;;) {
-      const {done, value} = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
-      progress(received, whole);
+    try {
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        progress(received, whole);
+      }
+    } catch (error) {
+      throw Failure(`was cut off after ${received} of ${whole} bytes (${error.message}). ` +
+                    'Check the connection and reload the page.');
     }
-    const bytes = new Uint8Array(received);
+    const file = new Uint8Array(received);
     let at = 0;
     for (const chunk of chunks) {
-      bytes.set(chunk, at);
+      file.set(chunk, at);
       at += chunk.length;
     }
-    return bytes.buffer;
+    const damaged = 'Reload the page; if that does not help, the site\'s copy is damaged.';
+    if (received !== whole) {
+      throw Failure(`came with ${received} bytes instead of ${whole}. ${damaged}`);
+    }
+    // Outside a secure context (plain http from another machine) the browser has no digest:
+    // the size is all there is to check.
+    if (window.crypto && crypto.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', file));
+      const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      if (hex !== sha256) throw Failure(`came damaged: its bytes are not the build's. ${damaged}`);
+    }
+    return file.buffer;
   }
 
   function LoadScript(name) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = name;
+      script.src = kBuild.files[name].url;
       script.onload = resolve;
       script.onerror = () => reject(new Error(`${name} could not be loaded. Reload the page; ` +
                                               'if that does not help, the site is missing the file.'));
@@ -132,33 +156,48 @@
     });
   }
 
+  // The program comes first and draws the prompt; the music (mag.data) loads behind it, and a
+  // port digit pressed before it is there leaves the reader at "Loading MOD-File..." until it
+  // is. A file that fails says so in the alert, and the reader never sees its bytes.
   async function Load() {
     if (typeof WebAssembly !== 'object') {
       Fail('This browser runs no WebAssembly, which the reader is made of. Turn WebAssembly ' +
            'on in the browser\'s settings, or open the page in a current browser.');
       return;
     }
-    const progress = {'mag.wasm': [0, 0], 'mag.data': [0, 0]};
-    const Report = (name) => (received, whole) => {
-      progress[name] = [received, whole];
-      const parts = Object.entries(progress).map(([file, [got, all]]) => {
-        const kb = (bytes) => Math.round(bytes / 1024);
-        return all ? `${file} ${kb(got)} of ${kb(all)} KB` : `${file} ${kb(got)} KB`;
-      });
+    // The bytes in so far of each file that has begun to come, out of the build's own count.
+    const progress = {};
+    const Report = (name) => (received) => {
+      progress[name] = received;
+      if (statusLine.hidden) return;
+      const kb = (bytes) => Math.round(bytes / 1024);
+      const parts = Object.entries(progress).map(
+          ([file, got]) => `${file} ${kb(got)} of ${kb(kBuild.files[file].bytes)} KB`);
       statusLine.textContent = `Loading the reader: ${parts.join(', ')}…`;
     };
     statusLine.textContent = 'Loading the reader…';
+    let wasm;
     try {
-      const [wasm, data] = await Promise.all([
-        Fetch('mag.wasm', Report('mag.wasm')), Fetch('mag.data', Report('mag.data')),
-        LoadScript('mag.js')]);
-      files = {wasm, data};
+      [wasm] = await Promise.all([Fetch('mag.wasm', Report('mag.wasm')), LoadScript('mag.js')]);
     } catch (error) {
       Fail(error.message);
       return;
     }
+    // On a slow line the music would take its share of the line from the program's files:
+    // it is asked for once they are in.
+    const data = Fetch('mag.data', Report('mag.data'));
+    data.then(KeepForOffline, (error) => Fail(error.message));
+    files = {wasm, data: data.then((bytes) => bytes, () => new Promise(() => {}))};
     statusLine.textContent = 'Starting the reader…';
     Start();
+  }
+
+  // The files kept for reading offline, where the browser can (in a secure context), once the
+  // reader has all it needs.
+  function KeepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(
+        (error) => console.warn(`the page cannot be kept for reading offline (${error.message})`));
   }
 
   // A reading of the issue in a fresh instance of the program.
@@ -171,13 +210,15 @@
       canvas: canvas,
       pendingKeys: keys,
       wasmBinary: files.wasm,
-      getPreloadedPackage: () => files.data,
+      awaitFile: (name) => name === 'LANTERN.MOD' ? files.data : null,
+      audioContext: AudioContextMade,
       onOpen: () => {
         program = config;
         pending = [];
         if (area) config.resize(area[0], area[1]);
       },
       onScreenSize: (width, height) => {
+        if (screen === 'failed') return;
         statusLine.hidden = true;
         canvas.hidden = false;
         // The text mode is the prompt's; the graphics mode the issue's.
@@ -204,6 +245,27 @@
     MagProgram(config);
   }
 
+  // iPhones play sound only from an AudioContext made or resumed inside the handler of a tap
+  // or a key, synchronously: one made later, when the music is there, or resumed after a
+  // worklet was set up, stays silent. So the page makes the one context here, at the first
+  // tap or key, and resumes it at each while it is suspended; the program plays into it
+  // whenever its music starts, and every reading shares it.
+  let audioContext = null;
+  function AudioContextMade() {
+    return audioContext;
+  }
+  function AudioInGesture() {
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass || !window.AudioWorkletNode || document.hidden) return;
+    if (!audioContext) {
+      audioContext = new AudioContextClass({sampleRate: 48000});
+    } else if (audioContext.state === 'suspended') {
+      audioContext.resume();
+    }
+  }
+  addEventListener('pointerdown', AudioInGesture, true);
+  addEventListener('keydown', AudioInGesture, true);
+
   function ToggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -222,6 +284,8 @@
 
   // Keys before the program takes them itself; Enter once the reading is over.
   addEventListener('keydown', (event) => {
+    // There is a keyboard: the key line may name the keys only a keyboard has.
+    page.classList.add('has-keyboard');
     if (program || event.ctrlKey || event.altKey || event.metaKey) return;
     if (event.target.tagName === 'BUTTON' && ['Enter', 'NumpadEnter', 'Space'].includes(event.code)) {
       return;
@@ -271,6 +335,43 @@
   screenshotButton.addEventListener('click', () => {
     if (program) program.screenshot();
   });
+  // A control clicked or tapped gives the focus back to the reader, so that the keyboard's
+  // next Enter goes to the reader and does not press the control again. One pressed from the
+  // keyboard (a click of detail 0) keeps it, for the next Tab.
+  element('side').addEventListener('click', (event) => {
+    if (event.detail === 0 || !event.target.closest('button')) return;
+    if (canvas.hidden) {
+      document.activeElement.blur();
+    } else {
+      canvas.focus({preventScroll: true});
+    }
+  });
+
+  // On an upright phone a line of text is 9 CSS pixels tall: one line says that the issue
+  // reads better sideways, until the phone is first turned or the hint is dismissed.
+  const sideways = element('sideways');
+  const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  const kSidewaysDone = 'mag-sideways-hint-done';
+  const SidewaysDone = () => {
+    sideways.hidden = true;
+    try {
+      localStorage.setItem(kSidewaysDone, '1');
+    } catch (error) {
+      // Storage may be off; the hint then comes back with the next visit.
+    }
+  };
+  let sidewaysDone = false;
+  try {
+    sidewaysDone = localStorage.getItem(kSidewaysDone) === '1';
+  } catch (error) {
+    sidewaysDone = false;
+  }
+  if (!sidewaysDone && upright.matches) {
+    sideways.hidden = false;
+    upright.addEventListener('change', SidewaysDone, {once: true});
+    element('sideways-done').addEventListener('click', SidewaysDone);
+  }
+
   function ShowKeys(shown) {
     page.classList.toggle('keys-shown', shown);
     showKeysButton.setAttribute('aria-pressed', String(shown));
@@ -304,4 +405,5 @@
   element('controls').hidden = false;
   Show('loading');
   Load();
+
 })();

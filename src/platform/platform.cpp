@@ -209,6 +209,7 @@ void ResetSong()
 int LoadModule(const char* name)
 {
     Machine& machine = TheMachine();
+    machine.backend->AwaitFile(machine.display, machine.keys, name);
     const music::LoadResult result = machine.player.LoadModule(name);
     machine.module_loaded = result == music::LoadResult::Ok;
     return static_cast<int>(result);

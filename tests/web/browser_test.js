@@ -94,6 +94,7 @@ describe('the page in Chromium', () => {
     await support.ExpectFilledFourByThree(page);
     assert.equal(await page.title(), 'VOR 3: Ombrelune');
     assert.match(await page.getAttribute('#screen', 'aria-label'), /port/);
+    await support.ExpectAccessible(page, 'the prompt');
   });
 
   it('refuses the keypad\'s 3, which is not the main row\'s, and leaves Ctrl+4 to the browser',
@@ -115,14 +116,14 @@ describe('the page in Chromium', () => {
     const start = await page.evaluate(() => ({
       state: Module.readerState.audioContext.state,
       mixed: Module.readerState.framesMixed,
-      clock: Module.readerState.audioContext.currentTime,
+      clock: Module.readerState.audioContext.currentTime - Module.readerState.soundStartTime,
       level: Module.readerState.soundLevel(),
     }));
     assert.equal(start.state, 'running', 'the AudioContext made in the key handler plays');
     await page.waitForTimeout(1000);
     const later = await page.evaluate(() => ({
       mixed: Module.readerState.framesMixed,
-      clock: Module.readerState.audioContext.currentTime,
+      clock: Module.readerState.audioContext.currentTime - Module.readerState.soundStartTime,
       level: Module.readerState.soundLevel(),
     }));
     // The mixer keeps pace with the audio clock, its queue ahead.
@@ -133,6 +134,7 @@ describe('the page in Chromium', () => {
     const rate = (later.mixed - start.mixed) / (later.clock - start.clock);
     assert.ok(Math.abs(rate - kSampleRate) < 0.1 * kSampleRate, `${rate} frames mixed a second`);
     assert.ok(Math.min(start.level, later.level) > kPlaying, `levels ${start.level}, ${later.level}`);
+    await support.ExpectAccessible(page, 'the menu');
     menuPixels = await support.ScreenPixels(page);
     menuColours = [support.ShownColour(menu.last, 9), support.ShownColour(menu.last, 10)];
   });
@@ -225,8 +227,17 @@ describe('the page in Chromium', () => {
     // The selection is at the top after the repeats: the keypad's 8 does nothing there.
     await Press('Numpad8');
     await ExpectHeadlessScreen();
+    // A click on a control gives the focus back to the reader: Enter then opens the article
+    // rather than taking another screenshot.
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.getByRole('button', {name: 'Screenshot'}).click();
+    await page.waitForFunction(() => document.activeElement === Module.canvas);
     await Press('Enter');
+    await page.waitForTimeout(300);
+    assert.equal(downloads, 1, 'downloads');
     await ExpectHeadlessScreen();
+    await support.ExpectAccessible(page, 'an article');
     await Press('ArrowRight');
     await ExpectHeadlessScreen();
   });
@@ -243,6 +254,46 @@ describe('the page in Chromium', () => {
     const browsers = ([code, , ctrl]) => ctrl || code === 'F12' || code === 'Tab';
     assert.deepEqual(kept.filter((key) => !key[1] && !browsers(key)), [], 'keys the page acted on');
   });
+
+  it('begins one frame of a page turn per animation frame, whatever the phase of the key',
+     async () => {
+       const before = await State();
+       const phases = [];
+       // Every 4 ms across a display frame: a turn lasts two seconds, and the gate's own test
+       // goes through the phases a quarter of a millisecond apart.
+       for (let offset = 0; offset <= 16; offset += 4) {
+         const key = offset % 8 === 0 ? 'ArrowLeft' : 'ArrowRight';
+         const {keyWaits} = await State();
+         phases.push(await page.evaluate(({offset, key}) => new Promise((resolve) => {
+           requestAnimationFrame((timestamp) => {
+             const turn = () => {
+               resolve(performance.now() - timestamp);
+               Module.press(key);
+             };
+             // At 0 inside the animation frame itself: a timer comes a frame later.
+             if (offset === 0) {
+               turn();
+             } else {
+               setTimeout(turn, offset);
+             }
+           });
+         }), {offset, key}));
+         typed.push(kTokens[key]);
+         await page.waitForFunction((n) => Module.readerState.keyWaits > n, keyWaits,
+                                    {timeout: 15000});
+       }
+       const state = await State();
+       const doubled = state.doubledFrames.slice(before.doubledFrames.length);
+       console.log(`# page turns begun ${phases.map((ms) => ms.toFixed(1)).join(', ')} ms after ` +
+                   `an animation frame: ${state.frames - before.frames} frames, ` +
+                   `${doubled.length} animation frames with two`);
+       // Two frames in one animation frame only make up for display frames the page missed,
+       // as a busy machine makes it.
+       for (const gap of doubled) {
+         assert.ok(gap > 1.5 * 1000 / 60, `two frames in an animation frame ${gap} ms after the last`);
+       }
+       await ExpectHeadlessScreen();
+     });
 
   it('ends with the music faded out to silence and the farewell, then rests', async () => {
     await Press('Escape');
@@ -285,6 +336,7 @@ describe('the page in Chromium', () => {
     assert.ok(Math.abs(fps - 60) < 3, `${fps} frames a second`);
 
     await ExpectHeadlessScreen(0);
+    await support.ExpectAccessible(page, 'the farewell');
     const rest = await State();
     await page.keyboard.press('Escape');
     await page.waitForTimeout(500);

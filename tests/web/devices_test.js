@@ -143,6 +143,13 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
       if (viewport.width < viewport.height) {
         assert.ok(rect.width >= 0.95 * viewport.width, `the picture is ${rect.width} wide`);
       }
+      // Upright, a line says that the issue reads better sideways, until it is dismissed.
+      const hint = page.getByText('reads better with the phone turned sideways');
+      assert.equal(await hint.isVisible(), viewport.width < viewport.height);
+      if (viewport.width < viewport.height) {
+        await page.getByRole('button', {name: 'Dismiss the hint'}).tap();
+        assert.ok(await hint.isHidden());
+      }
       await Tap('Down');
       await Tap('Down');
       await Tap('Enter');
@@ -226,11 +233,120 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
   });
 }
 
+// Every button shown on the page must be whole in the viewport, unclipped by the boxes around
+// it and uncovered, at least 44 CSS pixels each way, the size a finger finds, and in the Tab
+// order as drawn.
+async function ExpectControlsInReach(page, what) {
+  const problems = await page.evaluate(() => {
+    const found = [];
+    const shown = [];
+    for (const button of document.querySelectorAll('button')) {
+      const box = button.getBoundingClientRect();
+      if (box.width === 0 || getComputedStyle(button).visibility === 'hidden') continue;
+      const name = button.textContent.trim() || button.getAttribute('aria-label');
+      if (box.width < 44 || box.height < 44) found.push(`${name} is ${box.width}x${box.height}`);
+      const clip = {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+      for (let up = button.parentElement; up; up = up.parentElement) {
+        if (getComputedStyle(up).overflow === 'visible') continue;
+        const around = up.getBoundingClientRect();
+        clip.left = Math.max(clip.left, around.left);
+        clip.top = Math.max(clip.top, around.top);
+        clip.right = Math.min(clip.right, around.right);
+        clip.bottom = Math.min(clip.bottom, around.bottom);
+      }
+      if (box.left < clip.left - 0.5 || box.top < clip.top - 0.5 ||
+          box.right > clip.right + 0.5 || box.bottom > clip.bottom + 0.5) {
+        found.push(`${name} is cut: ${JSON.stringify(box)} in ${JSON.stringify(clip)}`);
+      }
+      const atCentre = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+      if (!button.contains(atCentre)) found.push(`${name} is covered`);
+      shown.push({name, top: Math.round(box.top), left: box.left});
+    }
+    // Tab goes through them as they are read: row by row, each from the left.
+    const read = [...shown].sort((a, b) => a.top - b.top || a.left - b.left);
+    if (read.some((button, i) => button !== shown[i])) {
+      found.push(`Tab goes ${shown.map((b) => b.name).join(', ')}; ` +
+                 `they read ${read.map((b) => b.name).join(', ')}`);
+    }
+    return found;
+  });
+  assert.deepEqual(problems, [], what);
+}
+
+describe('a phone held sideways in a browser tab, and a tablet, with touch only', () => {
+  // Each step of the visit at the next size; every screen checked at them all.
+  const kSizes = [[568, 280], [640, 300], [740, 320], [800, 280], [844, 390], [1024, 768],
+                  [390, 844]];
+  it('keeps every control in reach at every size and reads the issue by touch', async () => {
+    const [width, height] = kSizes[0];
+    const {context, page, errors} = await Open(
+        {viewport: {width, height}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    try {
+      const Tap = (name) => Then(page, () => page.getByRole('button', {name, exact: true}).tap());
+      let step = 0;
+      const EverySize = async (screen) => {
+        for (const [width, height] of kSizes) {
+          await page.setViewportSize({width, height});
+          await ExpectControlsInReach(page, `${screen} at ${width}x${height}`);
+        }
+        const [width, height] = kSizes[step++ % kSizes.length];
+        await page.setViewportSize({width, height});
+      };
+      await EverySize('the prompt');
+      await Tap('4');
+      await ExpectHeadless(page, '4');
+      await EverySize('the menu');
+      const article = 14;
+      const {titles} = (await State(page)).screen;
+      const [x, y, w, h] = titles[article];
+      const box = await page.locator('#screen').boundingBox();
+      // The tap gives the reader a Down for each title before it, then Enter.
+      await page.locator('#screen').tap(
+          {position: {x: (x + w / 2) * box.width / 640, y: (y + h / 2) * box.height / 480}});
+      await page.waitForFunction(() => Module.readerState.waitingForKey &&
+                                       Module.readerState.screen.screen === 'article', null,
+                                 {timeout: 15000});
+      const opened = `4${' Down'.repeat(article)} Enter`;
+      await ExpectHeadless(page, opened);
+      await EverySize('an article');
+      await Then(page, async () => {
+        const box = await page.locator('#screen').boundingBox();
+        const cdp = await context.newCDPSession(page);
+        const at = {x: box.x + box.width / 2 + 60, y: box.y + box.height / 2};
+        const touch = (type, dx) => cdp.send('Input.dispatchTouchEvent',
+                                              {type, touchPoints: dx === null ? [] : [{x: at.x + dx, y: at.y}]});
+        await touch('touchStart', 0);
+        for (let move = 1; move <= 10; ++move) await touch('touchMove', -12 * move);
+        await touch('touchEnd', null);
+        await cdp.detach();
+        await page.waitForTimeout(500);
+      });
+      await ExpectHeadless(page, `${opened} Right`);
+      await Tap('Esc');
+      await ExpectHeadless(page, `${opened} Right Esc`);
+      await Tap('Esc');
+      await page.waitForFunction(() => Module.readerState.exitCode !== null, null, {timeout: 30000});
+      await ExpectHeadless(page, `${opened} Right Esc Esc`, 0);
+      await EverySize('the farewell');
+      await page.getByRole('button', {name: 'Read again'}).tap();
+      await page.waitForFunction(() => Module.readerState && Module.readerState.waitingForKey &&
+                                       Module.readerState.exitCode === null);
+      await ExpectHeadless(page, '');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('windows of any size, and fullscreen', () => {
   const kCases = [
     {width: 700, height: 420, fullscreen: false},
     {width: 1280, height: 720, fullscreen: false},
     {width: 1366, height: 768, fullscreen: true},
+    {width: 1024, height: 768, fullscreen: false},
+    {width: 1024, height: 768, fullscreen: true},
+    {width: 1600, height: 1200, fullscreen: true},
   ];
   for (const {width, height, fullscreen} of kCases) {
     it(`fills ${width}x${height}${fullscreen ? ' fullscreen' : ''} with a sharp 4:3 picture`,
@@ -246,6 +362,8 @@ describe('windows of any size, and fullscreen', () => {
            const menu = await ExpectHeadless(page, '4');
            const rect = await support.ExpectFilledFourByThree(page);
            assert.ok(rect.share >= 0.9, `the picture takes ${rect.share} of what it could`);
+           // In fullscreen the controls take nothing: the whole height.
+           if (fullscreen) assert.ok(Math.abs(rect.height - height) <= 1, `${rect.height} high`);
            const share = await ShownLikeHeadless(page, menu.shot);
            console.log(`# ${width}x${height}: ${rect.width}x${rect.height}, ` +
                        `${(share * 100).toFixed(2)}% of pixels as the headless shot filtered`);

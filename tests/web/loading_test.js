@@ -9,6 +9,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {describe, it} = require('node:test');
 
 const support = require('./support');
@@ -20,6 +24,12 @@ const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
                uploadThroughput: 1.6e6 / 8};
 
 const session = support.BrowserSession(site, chromiumPath);
+
+// The site's name for one of the program's files: its content's hash in it.
+function SiteName(file) {
+  const [base, extension] = file.split('.');
+  return new RegExp(`/?${base}\\.[0-9a-f]{16}\\.${extension}$`);
+}
 
 async function InContext(options, body) {
   const context = await session.browser.newContext(options);
@@ -77,11 +87,132 @@ describe('loading', () => {
   });
 });
 
+describe('the prompt first', () => {
+  it('draws the prompt before the music is there, and waits for it after the digit', async () => {
+    await InContext({}, async (page) => {
+      let release;
+      const held = new Promise((resolve) => release = resolve);
+      await page.route(SiteName('mag.data'), async (route) => {
+        await held;
+        await route.continue();
+      });
+      await page.goto(session.server.url);
+      await page.waitForFunction(() => window.Module && Module.readerState &&
+                                       Module.readerState.waitingForKey);
+      await page.keyboard.press('Digit4');
+      await page.waitForFunction(() => Module.readerState.waitingForFile === 'LANTERN.MOD');
+      release();
+      await page.waitForFunction(() => Module.readerState.keyWaits >= 2, null, {timeout: 15000});
+      const menu = support.RunHeadless(mag, modulePath, '4');
+      assert.equal(await support.ScreenDifference(page, menu.shot), null, 'the menu');
+    });
+  });
+});
+
+// The site made again into `folder` from the program, music and icons of `from` (a built
+// site) and the page's own files, `page.css` changed by `cssChange`: what a rebuild makes.
+function MakeSite(from, folder, cssChange) {
+  const inputs = fs.mkdtempSync(path.join(os.tmpdir(), 'mag-site-'));
+  try {
+    const page = path.join(inputs, 'page');
+    fs.cpSync(path.join(__dirname, '..', '..', 'web'), page, {recursive: true});
+    fs.appendFileSync(path.join(page, 'page.css'), cssChange);
+    const take = (pattern, name) => {
+      const [file] = fs.readdirSync(from).filter((entry) => pattern.test(entry));
+      fs.copyFileSync(path.join(from, file), path.join(inputs, name));
+    };
+    take(SiteName('mag.js'), 'mag.js');
+    take(SiteName('mag.wasm'), 'mag.wasm');
+    take(SiteName('mag.data'), 'LANTERN.MOD');
+    for (const size of [32, 192, 512]) take(SiteName(`icon-${size}.png`), `icon-${size}.png`);
+    childProcess.execFileSync('cmake', [
+      `-DPROGRAM=${inputs}`, `-DMODULE=${path.join(inputs, 'LANTERN.MOD')}`, `-DPAGE=${page}`,
+      `-DICONS=${inputs}`, `-DSITE=${folder}`, '-P', path.join(page, 'make_site.cmake')]);
+  } finally {
+    fs.rmSync(inputs, {recursive: true, force: true});
+  }
+  return JSON.parse(/<script id="build"[^>]*>([^<]*)<\/script>/.exec(
+      fs.readFileSync(path.join(folder, 'index.html'), 'utf8'))[1]);
+}
+
+describe('installed and offline', () => {
+  it('reads offline after one visit, asks only for the page next time, and takes a new build whole',
+     async () => {
+       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mag-site-'));
+       const build = MakeSite(site, folder, '');
+       const server = await support.Serve(folder);
+       const proxy = await support.CountingProxy(server.url);
+       try {
+         await InContext({}, async (page, context) => {
+           const Prompt = () => page.waitForFunction(() => window.Module && Module.readerState &&
+                                                          Module.readerState.waitingForKey);
+           await page.goto(proxy.url);
+           await Prompt();
+           // Kept once the service worker holds the page.
+           await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                      {timeout: 15000});
+           const manifest = await page.evaluate(async () => {
+             const response = await fetch(document.querySelector('link[rel=manifest]').href);
+             return response.json();
+           });
+           assert.equal(manifest.background_color, '#000000');
+           assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+           assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+
+           // The same build again: the page and its worker may be asked after, nothing else.
+           proxy.log.length = 0;
+           await page.reload();
+           await Prompt();
+           console.log(`# asked on a second visit: ${JSON.stringify(proxy.log)}`);
+           const asked = proxy.log.filter((entry) => entry.status !== 304);
+           for (const entry of asked) {
+             assert.ok(['/', '/sw.js'].includes(entry.path) && !entry.validated,
+                       `asked again: ${JSON.stringify(entry)}`);
+           }
+
+           // Offline: the whole issue, to the farewell.
+           await context.setOffline(true);
+           await page.reload();
+           await Prompt();
+           await page.keyboard.press('Digit4');
+           await page.waitForFunction(() => Module.readerState.keyWaits >= 2, null, {timeout: 15000});
+           await page.keyboard.press('Escape');
+           await page.waitForFunction(() => Module.readerState.exitCode === 0, null,
+                                      {timeout: 30000});
+           await context.setOffline(false);
+
+           // A rebuild: the next visit is the new build's, file for file.
+           const rebuilt = MakeSite(site, folder, '\n/* rebuilt */\n');
+           assert.notEqual(rebuilt.build, build.build);
+           proxy.log.length = 0;
+           await page.reload();
+           await Prompt();
+           const shown = await page.evaluate(() => ({
+             build: JSON.parse(document.getElementById('build').textContent).build,
+             loaded: performance.getEntriesByType('resource').map((entry) => entry.name),
+           }));
+           assert.equal(shown.build, rebuilt.build);
+           // The site now holds the new build alone: whatever the page loaded must be in it.
+           const now = fs.readdirSync(folder);
+           const stale = shown.loaded.map((url) => new URL(url).pathname.slice(1))
+                             .filter((name) => !now.includes(name));
+           assert.deepEqual(stale, [], 'files of the old build');
+           const css = now.find((name) => SiteName('page.css').test(name));
+           assert.ok(shown.loaded.some((url) => url.endsWith(`/${css}`)), 'the new style');
+         });
+       } finally {
+         proxy.close();
+         server.close();
+         fs.rmSync(folder, {recursive: true, force: true});
+       }
+     });
+});
+
 describe('failing', () => {
   for (const file of ['mag.data', 'mag.wasm', 'mag.js']) {
     it(`says in an alert, within 2 s, that ${file} is missing`, async () => {
       await InContext({}, async (page) => {
-        await page.route(`**/${file}`, (route) => route.fulfill({status: 404, body: 'no'}));
+        await page.route(SiteName(file), (route) => route.fulfill({status: 404, body: 'no'}));
         const start = Date.now();
         await page.goto(session.server.url);
         await page.getByRole('alert').filter({hasText: file}).waitFor({timeout: 2000});
@@ -91,15 +222,33 @@ describe('failing', () => {
     });
   }
 
-  it('says in an alert that the program failed when its code is damaged', async () => {
-    await InContext({}, async (page) => {
-      await page.route('**/mag.wasm', (route) => route.fulfill(
-          {status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm damaged')}));
-      await page.goto(session.server.url);
-      await page.getByRole('alert').filter({hasText: 'stopped with an error'})
-          .waitFor({timeout: 2000});
+  // The build wrote each file's size and hash into the page: a file that came otherwise is
+  // named in the alert before the reader sees a byte of it, and the reading does not end in the
+  // farewell or offer to read again.
+  const kDamaged = [
+    {file: 'mag.data', what: 'cut at half its size', body: (bytes) => bytes.subarray(0, bytes.length >> 1)},
+    {file: 'mag.data', what: 'garbage of its size', body: (bytes) => Buffer.alloc(bytes.length, 0x55)},
+    {file: 'mag.wasm', what: 'damaged', body: () => Buffer.from('\0asm damaged')},
+  ];
+  for (const {file, what, body} of kDamaged) {
+    it(`names ${file} ${what} in an alert, and goes no further`, async () => {
+      await InContext({}, async (page) => {
+        const [whole] = fs.readdirSync(site).filter((name) => SiteName(file).test(name));
+        const bytes = fs.readFileSync(path.join(site, whole));
+        await page.route(SiteName(file), (route) => route.fulfill(
+            {status: 200, contentType: 'application/octet-stream', body: body(bytes)}));
+        await page.goto(session.server.url);
+        await page.keyboard.press('Digit4');
+        await page.getByRole('alert').filter({hasText: file}).filter({hasText: 'Reload'})
+            .waitFor({timeout: 5000});
+        await page.waitForTimeout(500);
+        assert.ok(await page.locator('#again').isHidden(), 'Read again is offered');
+        assert.equal(await page.evaluate(() => window.Module && Module.readerState ?
+                                               Module.readerState.exitCode : null), null);
+        assert.ok(await page.locator('#onscreen-keys').isHidden(), 'keys that do nothing');
+      });
     });
-  });
+  }
 
   it('says so when the browser runs no WebAssembly', async () => {
     await InContext({}, async (page) => {

@@ -48,6 +48,27 @@ async function Serve(folder) {
   return {url: `http://127.0.0.1:${port}/`, close: () => server.kill()};
 }
 
+// A proxy in front of `url` that notes every request that reaches it, with the answer's status
+// and whether the answer could have been a 304 (it named an ETag or a modification time).
+async function CountingProxy(url) {
+  const http = require('node:http');
+  const target = new URL(url);
+  const log = [];
+  const proxy = http.createServer((request, response) => {
+    const ahead = http.request({host: target.hostname, port: target.port, path: request.url,
+                                method: request.method, headers: request.headers}, (answer) => {
+      log.push({path: request.url, status: answer.statusCode,
+                validated: 'etag' in answer.headers || 'last-modified' in answer.headers});
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    ahead.on('error', () => response.destroy());
+    request.pipe(ahead);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${proxy.address().port}/`, log, close: () => proxy.close()};
+}
+
 async function LaunchChromium(executablePath) {
   const {chromium} = require('playwright-core');
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -167,6 +188,18 @@ async function ExpectFilledFourByThree(page) {
   return {x, y, width: w, height: h, share: Math.min(w / Math.min(vw, vh * 4 / 3), 1)};
 }
 
+// axe-core's checks of the page as it stands: none may fail. `what` names the screen.
+async function ExpectAccessible(page, what) {
+  if (!await page.evaluate(() => 'axe' in window)) {
+    await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+  }
+  const violations = await page.evaluate(async () => {
+    const results = await axe.run(document, {resultTypes: ['violations']});
+    return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  assert.deepEqual(violations, [], `axe-core on ${what}`);
+}
+
 // The page's folder served and a Chromium launched before a file's tests, both closed after
 // them: `server` and `browser` of the object returned are there once the tests run.
 function BrowserSession(site, chromiumPath) {
@@ -194,6 +227,6 @@ function Setup() {
 }
 
 module.exports = {
-  kSkip, Option, FindChromium, Setup, BrowserSession, Serve, LaunchChromium, RunHeadless, ShownColour,
-  ScreenDifference, ScreenPixels, ExpectFilledFourByThree,
+  kSkip, Option, FindChromium, Setup, BrowserSession, Serve, CountingProxy, LaunchChromium, RunHeadless, ShownColour,
+  ScreenDifference, ScreenPixels, ExpectFilledFourByThree, ExpectAccessible,
 };

@@ -37,6 +37,17 @@ public:
     [[nodiscard]] virtual std::optional<int> WaitForKeys(const Display& display,
                                                          KeyBuffer& keys) = 0;
 
+    // The reader is about to open the file `name` of the current folder, `display` as it
+    // stands. A backend whose files come late (the page fetches the music behind the prompt)
+    // presents the display and returns once the file is there, as a slow disk would; keys that
+    // arrive meanwhile go into `keys`.
+    virtual void AwaitFile(const Display& display, KeyBuffer& keys, const char* name)
+    {
+        static_cast<void>(display);
+        static_cast<void>(keys);
+        static_cast<void>(name);
+    }
+
     // The reader has taken `scan_code` out of the key buffer.
     virtual void KeyRead(std::uint8_t scan_code) { static_cast<void>(scan_code); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the page's own JavaScript (web_platform.js) does for the web backend: the canvas, the
-// browser's clock and animation frames, the key listeners and WebAudio. Two calls sleep: the
+// browser's clock and animation frames, the key listeners and WebAudio. Three calls sleep: the
 // wasm stack is put aside (ASYNCIFY) and the browser runs on until they return, so a wait of
 // the reader never blocks the page.
 
@@ -38,6 +38,10 @@ void mag_web_frame_begins();
 
 // Sleeps until a key has gone to the reader, or `timeout_ms` have passed when that is not -1.
 void mag_web_wait_key(int timeout_ms);
+
+// Sleeps until the page has put the file `name` into the current folder of the program's
+// files; the music comes after the program, behind the prompt. Keys arrive meanwhile.
+void mag_web_await_file(const char* name);
 
 // Starts the line output: the page mixes `block_frames` at a time through mag_web_render_sound
 // into `buffer` (stereo, 16 bits), keeping `blocks_ahead` blocks queued for the audio thread.

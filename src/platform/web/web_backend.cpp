@@ -49,10 +49,11 @@ public:
     {
         Present(display);
         const Sleep sleep(*this, display, keys);
-        // A display slower than 60 Hz leaves the grid behind: the frame then begins at once.
-        double now_ms = mag_web_now_ms();
-        while (!gate_.Release(now_ms)) {
-            now_ms = mag_web_next_animation_frame();
+        // A frame owed (a slow display, display frames missed) begins at once; otherwise the
+        // next animation frame's timestamp decides.
+        bool begins = gate_.TakeOwed();
+        while (!begins) {
+            begins = gate_.AnimationFrame(mag_web_next_animation_frame());
         }
         mag_web_frame_begins();
         PushRepeats(keys);
@@ -67,6 +68,7 @@ public:
             return std::nullopt;
         }
         const Sleep sleep(*this, display, keys);
+        gate_.Pause();
         // A held key wakes the reader when its next repeat is due.
         int timeout_ms = -1;
         if (const std::optional<web::PageKeys::Microseconds> next = keys_in_.NextRepeat()) {
@@ -76,6 +78,14 @@ public:
         mag_web_wait_key(timeout_ms);
         PushRepeats(keys);
         return std::nullopt;
+    }
+
+    void AwaitFile(const Display& display, KeyBuffer& keys, const char* name) override
+    {
+        Present(display);
+        const Sleep sleep(*this, display, keys);
+        gate_.Pause();
+        mag_web_await_file(name);
     }
 
     int MasterVolume() const { return master_volume_.load(); }

@@ -4,7 +4,8 @@
 // its own instance of all this, and of the reader's state.
 //
 // From the page it takes Module.canvas, the canvas of the screen, Module.pendingKeys, the
-// KeyboardEvent.codes pressed before the program was there, and optional hooks:
+// KeyboardEvent.codes pressed before the program was there, Module.awaitFile(name) for the
+// files that come after the program (the music), and optional hooks:
 // Module.onOpen() once the keys go to the program, Module.onScreenSize(width, height) when the
 // mode changes, Module.toggleFullscreen() on F11 or Alt+Enter, called inside the key handler as
 // the Fullscreen API wants, and Module.onEnd(exitCode) when the run is over. It gives the page
@@ -15,11 +16,12 @@
 // the screen shows whenever that changes: {screen: 'menu', 'article' or 'end', title, article,
 // page, pages, titles}, the titles as [x, y, width, height] in the mode's pixels.
 //
-// The two sleeping calls put the reader aside with Asyncify.handleSleep and wake it from an
-// event handler. A key wakes a reader that waits for one at once, inside the keydown handler:
-// the port digit starts the music there, so the AudioContext is made in a user gesture and
-// plays at once instead of staying suspended. While the page is hidden no frame begins and the
-// music is suspended, so that the two go on together when it is shown again.
+// The sleeping calls put the reader aside with Asyncify.handleSleep and wake it from an
+// event handler. A key wakes a reader that waits for one at once, inside the keydown handler.
+// The music plays into the AudioContext that the page made in its first tap or key
+// (Module.audioContext()), since one made outside such a handler may stay suspended. While the
+// page is hidden no frame begins and the music is suspended, so that the two go on together
+// when it is shown again.
 
 mergeInto(LibraryManager.library, {
   $MagPage__deps: ['$callUserCallback'],
@@ -55,8 +57,20 @@ mergeInto(LibraryManager.library, {
       exitCode: null,
       hiddenWaits: 0,
       framesStarved: 0,
+      soundStartTime: 0,
+      // The file the reader waits for the page to hand over, while it waits.
+      waitingForFile: null,
+      // For each animation frame that began more than one frame of the reader: the time since
+      // the animation frame before it, in ms, which says whether display frames were missed.
+      doubledFrames: [],
       soundLevel: () => 0,
     },
+    // The animation frames that woke the reader so far, the one the last frame began in, and
+    // the timestamps of the last two.
+    animationFrames: 0,
+    lastFrameBegunIn: -1,
+    animationFrameMs: null,
+    previousAnimationFrameMs: null,
 
     listen: function(target, type, handler) {
       target.addEventListener(type, handler);
@@ -285,6 +299,9 @@ mergeInto(LibraryManager.library, {
             return;
           }
           MagPage.inFrameWait = false;
+          ++MagPage.animationFrames;
+          MagPage.previousAnimationFrameMs = MagPage.animationFrameMs;
+          MagPage.animationFrameMs = timestamp;
           callUserCallback(() => wakeUp(timestamp));
         });
       };
@@ -308,6 +325,10 @@ mergeInto(LibraryManager.library, {
   mag_web_frame_begins__deps: ['$MagPage'],
   mag_web_frame_begins: function() {
     ++MagPage.state.frames;
+    if (MagPage.lastFrameBegunIn === MagPage.animationFrames) {
+      MagPage.state.doubledFrames.push(MagPage.animationFrameMs - MagPage.previousAnimationFrameMs);
+    }
+    MagPage.lastFrameBegunIn = MagPage.animationFrames;
   },
 
   mag_web_wait_key__deps: ['$MagPage'],
@@ -321,6 +342,24 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The page hands over a file the program asks for by name (Module.awaitFile(name), a promise
+  // of its bytes, or of null where the page has none, which leaves the folder as it is); it
+  // never settles when the file failed to load, and the page says so beside the reader.
+  mag_web_await_file__deps: ['$MagPage', '$FS'],
+  mag_web_await_file: function(name) {
+    return Asyncify.handleSleep((wakeUp) => {
+      MagPage.asleep();
+      const file = UTF8ToString(name);
+      MagPage.state.waitingForFile = file;
+      Promise.resolve(Module.awaitFile ? Module.awaitFile(file) : null).then((bytes) => {
+        if (!MagPage.backend) return;
+        if (bytes) FS.writeFile(file, new Uint8Array(bytes));
+        MagPage.state.waitingForFile = null;
+        callUserCallback(wakeUp);
+      });
+    });
+  },
+
   mag_web_start_sound__deps: ['$MagPage'],
   mag_web_start_sound: function(player, buffer, blockFrames, blocksAhead) {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -328,14 +367,15 @@ mergeInto(LibraryManager.library, {
       err('mag: no sound device (no WebAudio); playing in silence');
       return;
     }
-    // Made here, in the key handler, the context may play; it waits until the first blocks are
-    // queued, so that its clock and the mixed frames start together.
-    const context = new AudioContextClass({sampleRate: 48000});
-    context.suspend();
-    const sound = {context: context, node: null, stopped: false};
+    // The page's context, made in its first tap or key (page.js says why); without one, a
+    // context of the program's own, made here in the key handler of the port's digit.
+    const shared = Module.audioContext ? Module.audioContext() : null;
+    const context = shared || new AudioContextClass({sampleRate: 48000});
+    const sound = {context: context, node: null, analyser: null, stopped: false, shared: !!shared};
     MagPage.sound = sound;
     MagPage.state.audioContext = context;
     const analyser = context.createAnalyser();
+    sound.analyser = analyser;
     analyser.fftSize = 2048;
     analyser.connect(context.destination);
     const levels = new Float32Array(analyser.fftSize);
@@ -366,9 +406,11 @@ mergeInto(LibraryManager.library, {
         MagPage.state.framesStarved = event.data;
         if (!sound.stopped) mix();
       };
+      // The music starts now on the context's clock, its queue ahead.
+      MagPage.state.soundStartTime = context.currentTime;
       for (let i = 0; i < blocksAhead; ++i) mix();
       sound.node.connect(analyser);
-      if (!document.hidden) context.resume();
+      if (!document.hidden && context.state === 'suspended') context.resume();
     }, (error) => err(`mag: no sound (${error}); playing in silence`));
   },
 
@@ -381,7 +423,8 @@ mergeInto(LibraryManager.library, {
       sound.node.port.onmessage = null;
       sound.node.disconnect();
     }
-    sound.context.close();
+    sound.analyser.disconnect();
+    if (!sound.shared) sound.context.close();
     MagPage.sound = null;
   },
 
