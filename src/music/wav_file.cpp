@@ -45,12 +45,6 @@ std::array<std::uint8_t, kHeaderBytes> Header(int sample_rate_hz, std::uint32_t 
 
 }  // namespace
 
-WavFile::~WavFile()
-{
-    std::string ignored;
-    Close(ignored);
-}
-
 bool WavFile::Open(const std::string& path, int sample_rate_hz, std::string& error,
                    std::optional<std::uint32_t> sample_bytes)
 {
@@ -61,7 +55,7 @@ bool WavFile::Open(const std::string& path, int sample_rate_hz, std::string& err
         return false;
     }
     if (!sample_bytes && !file_.Seekable()) {
-        file_.Close();
+        file_.Abandon();
         error = path + ": " + std::strerror(ESPIPE) +
                 " (a WAV file's sizes are put at its start once the sound is over)";
         return false;

@@ -17,7 +17,8 @@ namespace music {
 class WavFile {
 public:
     WavFile() = default;
-    ~WavFile();
+    // A file not closed is left out: what stood at its path stays.
+    ~WavFile() = default;
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
 

@@ -47,6 +47,8 @@ TEST(Outputs, ThatCannotBeWrittenEndTheRunWithCodeFourAndTheirReason)
         {{"--trace", "folder"}, "mag: cannot write folder: Is a directory\n"},
         {{"--audio-out", "missing/a.wav"},
          "mag: cannot write missing/a.wav: No such file or directory\n"},
+        {{"--shot", "5000000:late.png"},
+         "mag: no screenshot late.png: the run ended at frame 449\n"},
     };
     for (const Case& c : cases) {
         const auto folder = FolderWithModule("outputs");

@@ -1,7 +1,9 @@
 // Every read of an input and every write and close of an output failed once, as a disk that
 // breaks or fills up fails them: strace's fault injection makes the N-th such call on one file
 // fail, and the run must end with its message and exit code, never with a crash, a hang or a
-// silent success. Each path is failed at its first, second, middle and last call.
+// silent success. Each path is failed at its first, second, middle and last call. An output is
+// written to its temporary, .NAME.tmp beside it: after each failure the file at the output's
+// path still holds what it held before, byte for byte, and no temporary is left.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,29 @@ struct Fault {
     std::string syscall;  // read, write, close or lseek
     std::string error;    // EIO, ENOSPC
     int exit_code;
-    std::string message;  // on standard error, or on standard output for the reader's load
+    std::string message;   // on standard error, or on standard output for the reader's load
+    fs::path output = {};  // the output written through `file`, which must stay as it was
 };
+
+fs::path Temporary(const fs::path& output)
+{
+    return output.parent_path() / ("." + output.filename().string() + ".tmp");
+}
+
+// A fault on the writing of `output`: its temporary's calls fail.
+Fault OnOutput(std::string what, std::string program, std::vector<std::string> arguments,
+               const fs::path& output, std::string syscall, std::string error, std::string message)
+{
+    return {std::move(what),
+            std::move(program),
+            std::move(arguments),
+            Temporary(output),
+            std::move(syscall),
+            std::move(error),
+            4,
+            std::move(message),
+            output};
+}
 
 bool StraceWorks()
 {
@@ -78,7 +101,12 @@ void ExpectEachCallFailed(const Fault& fault, const fs::path& folder)
     const int calls = CallsMade(fault, folder);
     ASSERT_GT(calls, 0) << "no " << fault.syscall << " of " << fault.file;
     const std::set<int> whens = {1, std::min(2, calls), (calls + 1) / 2, calls};
+    const std::string previous = "what stood here before";
     for (const int when : whens) {
+        if (!fault.output.empty()) {
+            testing_support::WriteFile(fault.output,
+                                       std::vector<std::uint8_t>(previous.begin(), previous.end()));
+        }
         const auto run = Traced(fault, folder,
                                 {"-o", "/dev/null", "-e",
                                  "inject=" + fault.syscall + ":error=" + fault.error +
@@ -88,6 +116,10 @@ void ExpectEachCallFailed(const Fault& fault, const fs::path& folder)
         EXPECT_NE((run.err + run.out).find(fault.message), std::string::npos)
             << "call " << when << " of " << calls << "\n"
             << run.err;
+        if (!fault.output.empty()) {
+            EXPECT_EQ(ReadFile(fault.output), previous) << "call " << when << " of " << calls;
+            EXPECT_FALSE(fs::exists(fault.file)) << "call " << when << " of " << calls;
+        }
     }
 }
 
@@ -112,20 +144,20 @@ TEST(FaultInjection, FailsEveryReadAndWriteOfTheReader)
     const Fault faults[] = {
         {"the module's read", MAG_BINARY, run, folder / "LANTERN.MOD", "read", "EIO", 1,
          "Error Loading MOD-File!"},
-        {"the trace's writes", MAG_BINARY, with({"--trace", trace}), trace, "write", "ENOSPC", 4,
-         "mag: cannot write " + trace.string() + ": " + full},
-        {"the trace's close", MAG_BINARY, with({"--trace", trace}), trace, "close", "EIO", 4,
-         "mag: cannot write " + trace.string() + ": " + broken},
-        {"a screenshot's writes", MAG_BINARY, with({"--shot", "70:" + shot.string()}), shot,
-         "write", "ENOSPC", 4, "mag: cannot write " + shot.string() + ": " + full},
-        {"a screenshot's close", MAG_BINARY, with({"--shot", "exit:" + shot.string()}), shot,
-         "close", "EIO", 4, "mag: cannot write " + shot.string() + ": " + broken},
-        {"the WAV file's writes", MAG_BINARY, with({"--audio-out", wav}), wav, "write", "ENOSPC", 4,
-         "mag: cannot write " + wav.string() + ": " + full},
-        {"the WAV file's seek to its header", MAG_BINARY, with({"--audio-out", wav}), wav, "lseek",
-         "EIO", 4, "mag: cannot write " + wav.string()},
-        {"the WAV file's close", MAG_BINARY, with({"--audio-out", wav}), wav, "close", "EIO", 4,
-         "mag: cannot write " + wav.string() + ": " + broken},
+        OnOutput("the trace's writes", MAG_BINARY, with({"--trace", trace}), trace, "write",
+                 "ENOSPC", "mag: cannot write " + trace.string() + ": " + full),
+        OnOutput("the trace's close", MAG_BINARY, with({"--trace", trace}), trace, "close", "EIO",
+                 "mag: cannot write " + trace.string() + ": " + broken),
+        OnOutput("a screenshot's writes", MAG_BINARY, with({"--shot", "70:" + shot.string()}), shot,
+                 "write", "ENOSPC", "mag: cannot write " + shot.string() + ": " + full),
+        OnOutput("a screenshot's close", MAG_BINARY, with({"--shot", "exit:" + shot.string()}),
+                 shot, "close", "EIO", "mag: cannot write " + shot.string() + ": " + broken),
+        OnOutput("the WAV file's writes", MAG_BINARY, with({"--audio-out", wav}), wav, "write",
+                 "ENOSPC", "mag: cannot write " + wav.string() + ": " + full),
+        OnOutput("the WAV file's seek to its header", MAG_BINARY, with({"--audio-out", wav}), wav,
+                 "lseek", "EIO", "mag: cannot write " + wav.string()),
+        OnOutput("the WAV file's close", MAG_BINARY, with({"--audio-out", wav}), wav, "close",
+                 "EIO", "mag: cannot write " + wav.string() + ": " + broken),
         {"standard output", MAG_BINARY, run, folder / "stdout.txt", "write", "ENOSPC", 4,
          "mag: cannot write standard output: " + full},
     };
@@ -141,7 +173,8 @@ TEST(FaultInjection, FailsEveryReadAndWriteOfTheTools)
     }
     const auto folder = testing_support::SampleIssueCopy("faults-tools");
     WriteFile(folder / "a.mod", music_test::SilentModule("M.K.", 1));
-    const auto out_cpp = folder / "issue_data.cpp";
+    // The packed issue goes outside the folder, where the build puts it.
+    const auto out_cpp = folder.parent_path() / "issue_data.cpp";
     const auto wav = folder / "a.wav";
     const auto composed = folder / "composed.mod";
     const std::string broken = "Input/output error";
@@ -158,23 +191,14 @@ TEST(FaultInjection, FailsEveryReadAndWriteOfTheTools)
                           1,
                           std::string(name) + ": error: cannot read: " + broken});
     }
+    const std::vector<std::string> build = {"build", ".", "-o", out_cpp};
+    const std::vector<std::string> render = {"a.mod", "--seconds", "2", "-o", wav};
+    const std::vector<std::string> compose = {"music/lantern.txt", "-o", composed};
     const Fault more[] = {
-        {"mag-pack's output",
-         MAG_PACK_BINARY,
-         {"build", ".", "-o", out_cpp},
-         out_cpp,
-         "write",
-         "ENOSPC",
-         4,
-         "mag-pack: cannot write " + out_cpp.string() + ": " + full},
-        {"mag-pack's close",
-         MAG_PACK_BINARY,
-         {"build", ".", "-o", out_cpp},
-         out_cpp,
-         "close",
-         "EIO",
-         4,
-         "mag-pack: cannot write " + out_cpp.string() + ": " + broken},
+        OnOutput("mag-pack's output", MAG_PACK_BINARY, build, out_cpp, "write", "ENOSPC",
+                 "mag-pack: cannot write " + out_cpp.string() + ": " + full),
+        OnOutput("mag-pack's close", MAG_PACK_BINARY, build, out_cpp, "close", "EIO",
+                 "mag-pack: cannot write " + out_cpp.string() + ": " + broken),
         {"modtrace's read",
          MODTRACE_BINARY,
          {"a.mod"},
@@ -191,54 +215,23 @@ TEST(FaultInjection, FailsEveryReadAndWriteOfTheTools)
          "ENOSPC",
          4,
          "modtrace: cannot write standard output: " + full},
-        {"modrender's read",
-         MODRENDER_BINARY,
-         {"a.mod", "--seconds", "2", "-o", wav},
-         folder / "a.mod",
-         "read",
-         "EIO",
-         1,
+        {"modrender's read", MODRENDER_BINARY, render, folder / "a.mod", "read", "EIO", 1,
          "modrender: cannot read a.mod: " + broken},
-        {"modrender's writes",
-         MODRENDER_BINARY,
-         {"a.mod", "--seconds", "2", "-o", wav},
-         wav,
-         "write",
-         "ENOSPC",
-         4,
-         "modrender: cannot write " + wav.string() + ": " + full},
-        {"modrender's close",
-         MODRENDER_BINARY,
-         {"a.mod", "--seconds", "2", "-o", wav},
-         wav,
-         "close",
-         "EIO",
-         4,
-         "modrender: cannot write " + wav.string() + ": " + broken},
-        {"modcompose's read",
-         MODCOMPOSE_BINARY,
-         {"music/lantern.txt", "-o", composed},
-         folder / "music/lantern.txt",
-         "read",
-         "EIO",
-         1,
-         "music/lantern.txt: error: cannot read: " + broken},
-        {"modcompose's output",
-         MODCOMPOSE_BINARY,
-         {"music/lantern.txt", "-o", composed},
-         composed,
-         "write",
-         "ENOSPC",
-         4,
-         "modcompose: cannot write " + composed.string() + ": " + full},
-        {"modcompose's close",
-         MODCOMPOSE_BINARY,
-         {"music/lantern.txt", "-o", composed},
-         composed,
-         "close",
-         "EIO",
-         4,
-         "modcompose: cannot write " + composed.string() + ": " + broken},
+        OnOutput("modrender's writes", MODRENDER_BINARY, render, wav, "write", "ENOSPC",
+                 "modrender: cannot write " + wav.string() + ": " + full),
+        OnOutput("modrender's close", MODRENDER_BINARY, render, wav, "close", "EIO",
+                 "modrender: cannot write " + wav.string() + ": " + broken),
+        {"modcompose's read", MODCOMPOSE_BINARY, compose, folder / "music/lantern.txt", "read",
+         "EIO", 1, "music/lantern.txt: error: cannot read: " + broken},
+        OnOutput("modcompose's output", MODCOMPOSE_BINARY, compose, composed, "write", "ENOSPC",
+                 "modcompose: cannot write " + composed.string() + ": " + full),
+        OnOutput("modcompose's close", MODCOMPOSE_BINARY, compose, composed, "close", "EIO",
+                 "modcompose: cannot write " + composed.string() + ": " + broken),
+        // The last two steps of putting any output in place, the same code for every tool.
+        OnOutput("modcompose's sync", MODCOMPOSE_BINARY, compose, composed, "fdatasync", "EIO",
+                 "modcompose: cannot write " + composed.string() + ": " + broken),
+        OnOutput("modcompose's rename", MODCOMPOSE_BINARY, compose, composed, "rename", "EIO",
+                 "modcompose: cannot write " + composed.string() + ": " + broken),
     };
     faults.insert(faults.end(), std::begin(more), std::end(more));
     for (const Fault& fault : faults) {

@@ -48,11 +48,11 @@ struct Replacement {
 
 const Replacement kNotRegular[] = {
     {"a directory", [](const fs::path& path) { fs::create_directory(path); },
-     "a directory, not a file"},
+     "cannot read: a directory, not a file"},
     {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
-     "not a regular file"},
+     "cannot read: not a regular file"},
     {"a link to /dev/zero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
-     "not a regular file"},
+     "a link to outside the issue folder"},
 };
 
 TEST(MagPackInputs, WhatIsNoRegularFileIsRefusedByNameWithoutWaiting)
@@ -66,8 +66,7 @@ TEST(MagPackInputs, WhatIsNoRegularFileIsRefusedByNameWithoutWaiting)
             replacement.make(folder / name);
             const auto run = RunMagPack(folder, {"check", "."});
             EXPECT_EQ(run.exit_code, 1);
-            EXPECT_NE(run.err.find(std::string(name) +
-                                   ": error: cannot read: " + replacement.reason + "\n"),
+            EXPECT_NE(run.err.find(std::string(name) + ": error: " + replacement.reason),
                       std::string::npos)
                 << run.err;
         }
@@ -151,6 +150,42 @@ TEST(MagPackInputs, SaysTwentyProblemsOfAFileAndCountsTheRest)
     EXPECT_NE(run.err.find(std::string(kArticle) + ": error: 49"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" more problems of this file not shown\n"), std::string::npos)
         << run.err;
+}
+
+// An input is the folder's own: a link that leads outside is refused by name, one that stays
+// inside is followed.
+TEST(MagPackInputs, ALinkToOutsideTheFolderIsRefusedByName)
+{
+    for (const std::string name : {kArticle, "titles.txt", "music/lantern.txt"}) {
+        const auto folder = SampleIssueCopy("inputs-link-out");
+        const auto outside = folder.parent_path() / "outside.txt";
+        std::filesystem::rename(folder / name, outside);
+        std::filesystem::create_symlink(outside, folder / name);
+        const auto run = RunMagPack(folder, {"check", "."});
+        EXPECT_EQ(run.exit_code, 1) << name;
+        EXPECT_EQ(run.err, name +
+                               ": error: a link to outside the issue folder: an issue holds "
+                               "its own files, so copy the file in\n");
+    }
+    const auto folder = SampleIssueCopy("inputs-link-in");
+    std::filesystem::rename(folder / "titles.txt", folder / "music/titles.txt");
+    std::filesystem::create_symlink("music/titles.txt", folder / "titles.txt");
+    const auto run = RunMagPack(folder, {"check", "."});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+// A problem in each of thousands of files is bounded by the run, as a file's many are by the file.
+TEST(MagPackInputs, SaysTwoHundredProblemsOfARunAndCountsTheRest)
+{
+    const auto folder = SampleIssueCopy("inputs-strays");
+    for (int i = 0; i < 1000; ++i) {
+        std::ofstream(folder / "articles" / ("stray-" + std::to_string(i) + ".txt")) << "x";
+    }
+    const auto run = RunMagPack(folder, {"check", "."});
+    EXPECT_EQ(run.exit_code, 0) << "strays are warnings";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 201);
+    EXPECT_TRUE(run.err.ends_with(".: warning: 800 more problems in the folder not shown\n"))
+        << run.err.substr(run.err.size() - 200);
 }
 
 TEST(MagPackInputs, ShowsTheBytesATerminalWouldActOnEscaped)

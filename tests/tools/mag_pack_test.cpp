@@ -178,11 +178,51 @@ TEST(MagPackCheck, RefusesABadCommandLineWithItsUsage)
                                                       {"check"},
                                                       {"build", "."},
                                                       {"preview", "."},
-                                                      {"check", ".", "--end"}}) {
+                                                      {"check", ".", "--end"},
+                                                      {"check", "--bad"},
+                                                      {"build", ".", "-o", "a", "-o", "b"}}) {
         const auto run = RunMagPack(folder, arguments);
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_TRUE(run.err.starts_with("Usage: mag-pack check DIR")) << run.err;
     }
+}
+
+// An output in the issue folder would change what the next run reads: C++ over the titles,
+// pictures among the articles, the music over its own source.
+TEST(Tools, RefuseAnOutputOnOrInTheirInput)
+{
+    const auto folder = SampleIssueCopy("output-over-input");
+    fs::create_directory_symlink(folder / "articles", folder.parent_path() / "link");
+    const std::string before = ReadFile(folder / "titles.txt");
+    const struct {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {MAG_PACK_BINARY,
+         {"build", ".", "-o", "titles.txt"},
+         "mag-pack: error: titles.txt lies inside the input folder ."},
+        {MAG_PACK_BINARY,
+         {"build", ".", "-o", "articles/../x.cpp"},
+         "mag-pack: error: articles/../x.cpp lies inside the input folder ."},
+        {MAG_PACK_BINARY,
+         {"preview", ".", "articles"},
+         "mag-preview: error: articles lies inside the input folder ."},
+        {MAG_PACK_BINARY,
+         {"preview", ".", "../link/shots"},
+         "mag-preview: error: ../link/shots lies inside the input folder ."},
+        {MODCOMPOSE_BINARY,
+         {"music/lantern.txt", "-o", "./music/lantern.txt"},
+         "modcompose: error: ./music/lantern.txt is the input music/lantern.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto run = testing_support::RunProgram(c.program, folder, c.arguments);
+        EXPECT_EQ(run.exit_code, 2) << c.message;
+        EXPECT_EQ(run.err, c.message + "\n");
+    }
+    EXPECT_EQ(ReadFile(folder / "titles.txt"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "articles"), {}), 35)
+        << "no picture among the articles";
 }
 
 TEST(Programs, GiveTheirVersionAsGnuProgramsDoWithThePackagesVersion)
@@ -207,3 +247,36 @@ TEST(Programs, GiveTheirVersionAsGnuProgramsDoWithThePackagesVersion)
 }
 
 }  // namespace
+
+// check composes the music as the build does: a source that parses but cannot be made into a
+// module is refused by both, with the composer's own message.
+TEST(MagPackCheck, RefusesTheMusicTheComposerRefuses)
+{
+    const auto folder = SampleIssueCopy("check-composes");
+    const std::string source = ReadFile(folder / "music/lantern.txt");
+    std::string many;
+    for (int slot = 5; slot <= 31; ++slot) {
+        char line[64];
+        std::snprintf(line, sizeof line, "instrument %02X \"long\" tone length=7000\n", slot);
+        many += line;
+    }
+    const std::string instruments[] = {
+        many,
+        "instrument 05 \"longer\" tone length=20000\n",
+        "instrument 05 \"held\" tone sustain=0.5 length=0\n",
+        "instrument 05 \"chorus\" tone voices=3 detune=1 length=10 loop=20\n",
+    };
+    const std::string after = "\ntrack waves";
+    for (const std::string& added : instruments) {
+        std::string changed = source;
+        changed.insert(changed.find(after), added);
+        Write(folder / "music/lantern.txt", changed);
+        const auto composed = testing_support::RunProgram(
+            MODCOMPOSE_BINARY, folder, {"music/lantern.txt", "-o", "../lantern.mod"});
+        EXPECT_EQ(composed.exit_code, 1) << added;
+        ASSERT_TRUE(composed.err.starts_with("music/lantern.txt:")) << composed.err;
+        const auto checked = RunMagPack(folder, {"check", "."});
+        EXPECT_EQ(checked.exit_code, 1) << added;
+        EXPECT_EQ(checked.err, composed.err) << added;
+    }
+}

@@ -2,6 +2,9 @@
 // checked.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -72,3 +75,49 @@ TEST(MusicTools, ModrenderWritesItsWavFileToAPipe)
 }
 
 }  // namespace
+
+// What stands at modcompose's output path and cannot be written stays as it was: a device
+// node (the real /dev/full would be gone, run as root), a folder, a file the user may not write.
+TEST(MusicTools, ModcomposeLeavesWhatItCannotWriteAsItWas)
+{
+    namespace fs = std::filesystem;
+    const auto folder = TestFolder("modcompose-outputs");
+    const std::string source = MAG_SAMPLE_ISSUE_DIR "/music/lantern.txt";
+    const bool root = geteuid() == 0;
+    // A device of its own to lose, where this user may make one.
+    fs::path device = "/dev/full";
+    if (root && mknod((folder / "full").c_str(), S_IFCHR, makedev(1, 7)) == 0) {
+        device = folder / "full";
+        chmod(device.c_str(), 0666);
+    }
+    fs::create_directory(folder / "folder");
+    WriteFile(folder / "read-only.mod", {'o', 'l', 'd'});
+    fs::permissions(folder / "read-only.mod",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Root may write any file, so the runs are made as nobody: in a folder anyone may write,
+    // where a rename could replace the read-only file as its deletion did.
+    fs::permissions(folder, fs::perms::all);
+    const struct {
+        fs::path path;
+        std::string reason;
+    } cases[] = {
+        {device, "No space left on device"},
+        {folder / "folder", "Is a directory"},
+        {folder / "read-only.mod", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> arguments = {MODCOMPOSE_BINARY, source, "-o", c.path.string()};
+        if (root) {
+            arguments.insert(arguments.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                                                 "--regid=65534", "--clear-groups"});
+        }
+        const fs::file_status before = fs::symlink_status(c.path);
+        const auto run = RunProgram(arguments[0], folder, {arguments.begin() + 1, arguments.end()});
+        EXPECT_EQ(run.exit_code, 4) << run.err;
+        EXPECT_EQ(run.err, "modcompose: cannot write " + c.path.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(fs::symlink_status(c.path).type(), before.type());
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "folder"));
+    EXPECT_EQ(testing_support::ReadFile(folder / "read-only.mod"), "old");
+}

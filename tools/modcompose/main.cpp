@@ -1,13 +1,15 @@
 // modcompose SOURCE -o OUT.MOD: composes the module from its text source. Errors are printed as
-// SOURCE:LINE: error: MESSAGE, and the exit code is 1.
+// SOURCE:LINE: error: MESSAGE, and the exit code is 1; the source's bytes in them are escaped,
+// as mag-pack check shows them.
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "files/input_file.h"
 #include "files/output_file.h"
+#include "files/output_place.h"
+#include "files/shown_text.h"
 #include "modcompose/compose.h"
 
 namespace {
@@ -27,24 +29,29 @@ int main(int argc, char** argv)
     }
     const std::string source_path = argv[1];
     const std::string out_path = argv[3];
+    if (const auto over = files::OutputOverInput(out_path, {.files = {&source_path, 1}})) {
+        std::cerr << "modcompose: error: " << *over << '\n';
+        constexpr int kBadCommandLine = 2;
+        return kBadCommandLine;
+    }
     // A source is a text of an issue folder, and as bounded as the packer has it.
     constexpr std::size_t kMostSourceBytes = std::size_t{1} << 20;
     const files::InputFile in = files::ReadInputFile(source_path.c_str(), kMostSourceBytes);
     if (in.error != files::InputError::None || in.cut) {
-        std::cerr << source_path << ": error: cannot read: "
+        std::cerr << files::Shown(source_path) << ": error: cannot read: "
                   << (in.cut ? "larger than 1 MiB, the most a text may hold" : in.reason) << '\n';
         return 1;
     }
     const std::string source(in.bytes.begin(), in.bytes.end());
     const modcompose::ComposeResult result = modcompose::Compose(source);
     if (result.module.empty()) {
-        std::cerr << modcompose::Describe(result.error, source_path) << '\n';
+        std::cerr << files::Escaped(modcompose::Describe(result.error, files::Shown(source_path)))
+                  << '\n';
         return 1;
     }
     files::OutputFile out;
     if (!out.Open(out_path) || !out.Write(result.module) || !out.Close()) {
         std::cerr << "modcompose: cannot write " << out.Error() << '\n';
-        std::remove(out_path.c_str());
         constexpr int kCannotWrite = 4;
         return kCannotWrite;
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "files/shown_text.h"
 #include "modcompose/notes.h"
 
 namespace modcompose {
@@ -130,9 +131,10 @@ std::optional<int> ParseHex(std::string_view text, std::size_t digits)
     return ParseInt(text, 16);
 }
 
+// A word of the source in a message: escaped and cut, as the source is outside text.
 std::string Quote(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + files::Shown(text) + "'";
 }
 
 std::string Hex2(int value)

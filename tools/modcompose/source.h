@@ -12,7 +12,8 @@
 //   track NAME = A + B ... [transpose=N] [delay=N] [instrument=II]
 //       RR NOTE II EFF                   tracks joined and moved; rows below replace theirs
 //   pattern NAME T1 T2 ... T8            the tracks of the eight channels, "-" for silence
-//   order NAME ... loop NAME ...         the order list; it goes on at "loop" after the end
+//   order NAME ... loop NAME ...         the order list; it goes on at "loop" after the end;
+//                                        further order lines carry the same list on
 //
 // A "#" at the start of a word starts a comment. Everything is defined before it is used.
 

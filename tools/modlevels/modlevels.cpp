@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/shown_text.h"
 #include "modlevels/keep_only.h"
 #include "modlevels/levels.h"
 #include "module_tool/named_module.h"
@@ -195,8 +196,8 @@ int main(int argc, char** argv)
         seconds.pop_back();
     }
 
-    std::printf("%s: %d channels at master volume %u, the reader's placement\n", name, channels,
-                static_cast<unsigned>(master.load()));
+    std::printf("%s: %d channels at master volume %u, the reader's placement\n",
+                files::Shown(name).c_str(), channels, static_cast<unsigned>(master.load()));
     std::printf("order pattern  start   level   left  right   peak\n");
     std::vector<modlevels::Power> loop_seconds;
     for (const Order& order : orders) {

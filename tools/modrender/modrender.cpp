@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/output_place.h"
 #include "module_tool/named_module.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
@@ -75,6 +76,11 @@ int main(int argc, char** argv)
     }
     if (name == nullptr || output == nullptr || seconds < 0) {
         return Usage();
+    }
+    const std::string input = name;
+    if (const auto over = files::OutputOverInput(output, {.files = {&input, 1}})) {
+        std::fprintf(stderr, "modrender: error: %s\n", over->c_str());
+        return 2;
     }
     music::Engine engine;
     if (!module_tool::LoadNamedModule("modrender", name, engine)) {

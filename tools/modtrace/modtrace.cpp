@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/shown_text.h"
 #include "module_tool/named_module.h"
 #include "music/engine.h"
 
@@ -93,8 +94,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const music::Module& module = engine.LoadedModule();
-    std::printf("# %s: %d channels, %d samples, song length %d, restart byte %d\n", name,
-                module.channels, module.sample_count, module.song_length, module.restart);
+    std::printf("# %s: %d channels, %d samples, song length %d, restart byte %d\n",
+                files::Shown(name).c_str(), module.channels, module.sample_count,
+                module.song_length, module.restart);
     std::printf("# TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL (per channel)\n");
     const std::uint16_t master = music::LoadedMasterVolume(module.channels);
     int first_error = std::ferror(stdout) != 0 ? errno : 0;

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "files/output_place.h"
+
 namespace packer {
 namespace {
 
@@ -28,6 +30,9 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
         return std::nullopt;
     }
     command.command = known->second;
+    if (arguments[1].starts_with("-")) {
+        return std::nullopt;
+    }
     command.folder = arguments[1];
     std::size_t i = 2;
     if (command.command == Command::Preview) {
@@ -41,21 +46,38 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& option = arguments[i];
-        const std::string& value = arguments[i + 1];
+        std::filesystem::path* value = nullptr;
         if (option == "-o" && command.command == Command::Build) {
-            command.output = value;
+            value = &command.output;
         } else if (option == "--background") {
-            command.pictures.background = value;
+            value = &command.pictures.background;
         } else if (option == "--end") {
-            command.pictures.end = value;
-        } else {
+            value = &command.pictures.end;
+        }
+        // A second one would silently win over the first.
+        if (value == nullptr || !value->empty() || arguments[i + 1].empty()) {
             return std::nullopt;
         }
+        *value = arguments[i + 1];
     }
     if (command.command == Command::Build && command.output.empty()) {
         return std::nullopt;
     }
     return command;
+}
+
+std::optional<std::string> OutputOverInput(const PackerCommand& command)
+{
+    std::vector<std::string> pictures;
+    for (const std::filesystem::path& picture :
+         {command.pictures.background, command.pictures.end}) {
+        if (!picture.empty()) {
+            pictures.push_back(picture.string());
+        }
+    }
+    const std::string folder = command.folder.string();
+    return files::OutputOverInput(command.output.string(),
+                                  {.files = pictures, .folders = {&folder, 1}});
 }
 
 }  // namespace packer

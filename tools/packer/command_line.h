@@ -27,7 +27,12 @@ inline constexpr std::string_view kPackerUsage =
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
     "       mag-pack build DIR -o FILE.cpp [--background FILE] [--end FILE]\n";
 
-// Nothing when the arguments (without the program's name) are not one of the usage's lines.
+// Nothing when the arguments (without the program's name) are not one of the usage's lines, or
+// give an option twice.
 std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& arguments);
+
+// Why the command's output may not be written: it is one of the pictures it reads, or lies
+// inside the issue folder (a C++ file over titles.txt, pictures among the articles).
+std::optional<std::string> OutputOverInput(const PackerCommand& command);
 
 }  // namespace packer

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "modcompose/source.h"
+#include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
 #include "packer/palettes_source.h"
@@ -53,6 +53,9 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
         return std::nullopt;
     }
     if (!own.empty()) {
+        if (!InsideTheFolder(folder, own[0], diagnostics)) {
+            return std::nullopt;
+        }
         return PackPicture(folder / own[0], own[0], role, palette, diagnostics);
     }
     if (!given.empty()) {
@@ -101,11 +104,17 @@ void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
 }
 
 // The music is the composer's to make, but a folder is only sound when it can be made: from a
-// module of the folder's own that the reader loads, or from a source that reads.
+// module of the folder's own that the reader loads, or from a source the composer makes one of,
+// composed here by the composer's own code so that check and build refuse the same sources.
 void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
 {
     if (Exists(folder / "LANTERN.MOD")) {
-        CheckModule(folder / "LANTERN.MOD", diagnostics);
+        if (InsideTheFolder(folder, "LANTERN.MOD", diagnostics)) {
+            CheckModule(folder / "LANTERN.MOD", diagnostics);
+        }
+        return;
+    }
+    if (!InsideTheFolder(folder, "music/lantern.txt", diagnostics)) {
         return;
     }
     const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
@@ -113,10 +122,10 @@ void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
     if (!source) {
         return;
     }
-    const auto parsed = modcompose::ParseSource(*source);
-    if (!parsed.song) {
-        diagnostics.Error("music/lantern.txt", parsed.error.line, parsed.error.column,
-                          parsed.error.message);
+    const auto composed = modcompose::Compose(*source);
+    if (composed.module.empty()) {
+        diagnostics.Error("music/lantern.txt", composed.error.line, composed.error.column,
+                          composed.error.message);
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/output_file.h"
@@ -46,11 +48,13 @@ constexpr const char* kVersion = "mag-pack " MAG_VERSION
 // libexec when installed.
 constexpr const char* kPreviewPaths[] = {"mag-preview", MAG_PREVIEW_FROM_BINDIR};
 
+constexpr int kBadCommandLine = 2;
+
 int Usage()
 {
     std::fputs(packer::kPackerUsage.data(), stderr);
     std::fputs("Try 'mag-pack --help' for more.\n", stderr);
-    return 2;
+    return kBadCommandLine;
 }
 
 void PrintDiagnostics(const packer::Diagnostics& diagnostics)
@@ -102,12 +106,15 @@ int HandOverToPreview(char** argv)
 int Run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
-        if (arguments[0] == "--help") {
-            std::fputs(packer::kPackerUsage.data(), stdout);
+    // Asked for anywhere, as in `mag-pack check --help`, never taken for a folder's name.
+    for (const char* asked : {"--help", "--version"}) {
+        if (std::find(arguments.begin(), arguments.end(), asked) != arguments.end()) {
+            if (asked == std::string_view("--help")) {
+                std::fputs(packer::kPackerUsage.data(), stdout);
+            }
+            std::fputs(asked == std::string_view("--help") ? kHelp : kVersion, stdout);
+            return StandardOutputWritten() ? 0 : kCannotWrite;
         }
-        std::fputs(arguments[0] == "--help" ? kHelp : kVersion, stdout);
-        return StandardOutputWritten() ? 0 : kCannotWrite;
     }
     const auto command = packer::ParsePackerCommand(arguments);
     if (!command) {
@@ -115,6 +122,10 @@ int Run(int argc, char** argv)
     }
     if (command->command == packer::Command::Preview) {
         return HandOverToPreview(argv);
+    }
+    if (const auto over = packer::OutputOverInput(*command)) {
+        std::fprintf(stderr, "mag-pack: error: %s\n", over->c_str());
+        return kBadCommandLine;
     }
     const bool build = command->command == packer::Command::Build;
     packer::Diagnostics diagnostics;

@@ -16,13 +16,19 @@
 
 namespace {
 
+constexpr int kBadCommandLine = 2;
+
 int Run(int argc, char** argv)
 {
     const auto command =
         packer::ParsePackerCommand(std::vector<std::string>(argv + 1, argv + argc));
     if (!command || command->command != packer::Command::Preview) {
         std::fputs(packer::kPackerUsage.data(), stderr);
-        return 2;
+        return kBadCommandLine;
+    }
+    if (const auto over = packer::OutputOverInput(*command)) {
+        std::fprintf(stderr, "mag-preview: error: %s\n", over->c_str());
+        return kBadCommandLine;
     }
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);

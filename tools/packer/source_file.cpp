@@ -1,6 +1,7 @@
 #include "packer/source_file.h"
 
 #include "files/input_file.h"
+#include "files/output_place.h"
 
 namespace packer {
 namespace {
@@ -43,9 +44,24 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, cons
     return std::string(read.bytes.begin(), read.bytes.end());
 }
 
+bool InsideTheFolder(const std::filesystem::path& folder, const std::string& name,
+                     Diagnostics& diagnostics)
+{
+    if (files::LiesInside((folder / name).string(), folder.string())) {
+        return true;
+    }
+    diagnostics.Error(name, 0, 0,
+                      "a link to outside the issue folder: an issue holds its own files, so copy "
+                      "the file in");
+    return false;
+}
+
 std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
                                          const std::string& name, Diagnostics& diagnostics)
 {
+    if (!InsideTheFolder(folder, name, diagnostics)) {
+        return std::nullopt;
+    }
     auto text = ReadWholeFile(folder / name, name, FileKind::Text, diagnostics);
     if (!text) {
         return std::nullopt;

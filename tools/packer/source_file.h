@@ -27,7 +27,13 @@ enum class FileKind {
     Picture,  // 16 MiB: a 640x480 picture of 32-bit pixels, uncompressed, is 1.2 MiB
 };
 
-// Nothing, with an error, when the text cannot be read.
+// Whether the file `name` of `folder` is in the folder once its links are followed; false, with
+// an error, for a link that leads outside it (a key file packed as an article). Links inside
+// the folder are followed.
+bool InsideTheFolder(const std::filesystem::path& folder, const std::string& name,
+                     Diagnostics& diagnostics);
+
+// Nothing, with an error, when the text cannot be read or lies outside the folder.
 std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
                                          const std::string& name, Diagnostics& diagnostics);
 

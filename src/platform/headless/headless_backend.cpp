@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/shown_text.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
 #include "platform/headless/key_script.h"
@@ -128,8 +129,10 @@ public:
             if (!shot.frame) {
                 Shoot(display, shot.path);
             } else if (*shot.frame > frame_) {
+                // A screenshot asked for and not made is an output not written.
                 std::fprintf(stderr, "mag: no screenshot %s: the run ended at frame %" PRId64 "\n",
-                             shot.path.c_str(), frame_);
+                             files::Shown(shot.path).c_str(), frame_);
+                outputs_written_ = false;
             }
         }
         // A file whose write failed was said then; its close fails for the same reason.

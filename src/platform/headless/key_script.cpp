@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "files/shown_text.h"
 #include "platform/pc/scan_codes.h"
 
 namespace platform {
@@ -125,7 +126,7 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script, 
         const std::string_view token = script.substr(at, end - at);
         const auto key = ParseToken(token);
         if (!key) {
-            error = "mag: unknown key token '" + std::string(token) + "' in --keys";
+            error = "mag: unknown key token '" + files::Shown(token) + "' in --keys";
             return std::nullopt;
         }
         keys.push_back(*key);

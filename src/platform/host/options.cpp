@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "files/shown_text.h"
+
 namespace platform {
 namespace {
 
@@ -129,7 +131,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             field = true;
             return !inline_value;
         };
-        const std::string shown(name);
+        const std::string shown = files::Shown(name);
         if (name == "--help") {
             return PrintAndExit{std::string(kHelp)};
         }

@@ -73,12 +73,12 @@ bool WriteScreenshot(const Display& display, const std::string& path, std::strin
         return false;
     }
     std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
-    const bool written = WritePng(file, image, ShownColours(display), row.data());
-    if (!file.Close()) {
+    const bool encoded = WritePng(file, image, ShownColours(display), row.data());
+    if (file.Failed() || (encoded && !file.Close())) {
         error = file.Error();
         return false;
     }
-    if (!written) {
+    if (!encoded) {
         error = path + ": the PNG encoder failed";
         return false;
     }

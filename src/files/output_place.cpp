@@ -1,0 +1,72 @@
+#include "files/output_place.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The place a path names, its links resolved as far as the path exists.
+fs::path Resolved(const std::string& path)
+{
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? fs::absolute(path, error).lexically_normal() : resolved;
+}
+
+bool IsStream(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    return Resolved(a) == Resolved(b);
+}
+
+bool Inside(const fs::path& path, const fs::path& folder)
+{
+    const auto [in_folder, in_path] =
+        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    // "a/b/" ends in an empty name, which any path under it matches.
+    return in_folder == folder.end() ||
+           (std::next(in_folder) == folder.end() && in_folder->empty());
+}
+
+}  // namespace
+
+bool LiesInside(const std::string& path, const std::string& folder)
+{
+    return Inside(Resolved(path), Resolved(folder));
+}
+
+std::optional<std::string> OutputOverInput(const std::string& output, const Inputs& inputs)
+{
+    if (IsStream(output)) {
+        return std::nullopt;
+    }
+    for (const std::string& file : inputs.files) {
+        if (SameFile(output, file)) {
+            return output + " is the input " + file;
+        }
+    }
+    for (const std::string& folder : inputs.folders) {
+        if (LiesInside(output, folder)) {
+            return output + " lies inside the input folder " + folder;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace files
