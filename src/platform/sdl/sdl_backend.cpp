@@ -24,6 +24,8 @@
 #include <thread>
 #include <utility>
 
+#include "files/utf8_path.h"
+#include "platform/host/console_streams.h"
 #include "platform/host/screenshot.h"
 #include "platform/host/screenshot_folder.h"
 #include "platform/pc/code_page_437.h"
@@ -247,10 +249,11 @@ void SdlBackend::SaveScreenshot(const Display& display)
 {
     const std::filesystem::path folder = ScreenshotFolder(ProcessEnvironment());
     const std::optional<std::filesystem::path> name = FreeScreenshotName(folder);
-    std::string error = "no free name from mag-0001.png to mag-9999.png in " + folder.string();
-    if (name && WriteScreenshot(display, name->string(), error)) {
+    std::string error =
+        "no free name from mag-0001.png to mag-9999.png in " + files::Utf8Of(folder);
+    if (name && WriteScreenshot(display, files::Utf8Of(*name), error)) {
         // Standard output is the console's, byte for byte.
-        std::fprintf(stderr, "mag: screenshot saved as %s\n", name->c_str());
+        std::fprintf(stderr, "mag: screenshot saved as %s\n", files::Utf8Of(*name).c_str());
         return;
     }
     std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
@@ -385,6 +388,7 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
     if (!window) {
         return refuse(reason.c_str());
     }
+    LeaveOwnConsole();
     // Keys arrive as key events only; no text input and no input method in between.
     SDL_StopTextInput();
     return std::make_unique<SdlBackend>(std::move(window), options);

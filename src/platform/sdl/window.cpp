@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
+
+#include "platform/sdl/gpu_device.h"
 
 namespace platform::sdl {
 namespace {
@@ -27,13 +28,6 @@ bool MonitorKeepsUp(SDL_Window* window)
     const int display = SDL_GetWindowDisplayIndex(window);
     return display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 ||
            mode.refresh_rate == 0 || mode.refresh_rate >= kSlowestKeepingUpHz;
-}
-
-// Whether the machine has a graphics device at all: Linux's direct rendering devices.
-bool HasGpuDevice()
-{
-    std::error_code error;
-    return std::filesystem::exists("/dev/dri", error);
 }
 
 // An OpenGL that rasterises on the processor (Mesa's llvmpipe or softpipe, on a machine without
