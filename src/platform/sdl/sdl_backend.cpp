@@ -223,6 +223,7 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
             window_->NeedRedraw();
             break;
         case SDL_WINDOWEVENT:
+            window_->KeepFrameOnScreen();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return {.quit = true};

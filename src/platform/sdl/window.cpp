@@ -119,7 +119,8 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdl_window, kSmallestWindow.width, kSmallestWindow.height);
-    std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale));
+    std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale, factor));
+    window->KeepFrameOnScreen();
     if (!window->CreateRenderer()) {
         error = SDL_GetError();
         return nullptr;
@@ -188,6 +189,43 @@ bool Window::Show(const Display& display)
     }
     redraw_ = false;
     return true;
+}
+
+void Window::KeepFrameOnScreen()
+{
+    // A window manager frames the window only after it is shown, and says so with the frame's
+    // extents; the usable area counts no frame, so a window of exactly its height would lose
+    // the title bar's height of rows under the screen's edge. Without a window manager the
+    // frame stays empty and nothing changes.
+    if (opening_factor_ <= 1) {
+        return;
+    }
+    const PixelSize opened{kGraphicsScreen.width * opening_factor_,
+                           kGraphicsScreen.height * opening_factor_};
+    PixelSize now{};
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    if (!(now == opened) || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        opening_factor_ = 0;
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_Rect usable{};
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0 ||
+        SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &usable) != 0) {
+        return;
+    }
+    const int factor = opening_factor_;
+    opening_factor_ = 0;
+    if (opened.width + left + right <= usable.w && opened.height + top + bottom <= usable.h) {
+        return;
+    }
+    const int smaller = factor - 1;
+    SDL_SetWindowSize(window_, kGraphicsScreen.width * smaller, kGraphicsScreen.height * smaller);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::ToggleFullscreen()
