@@ -51,6 +51,15 @@ bool RastersOnProcessor(SDL_Renderer* renderer)
     return text.find("llvmpipe") != text.npos || text.find("softpipe") != text.npos;
 }
 
+// SDL's software renderer paints on the window's surface as our own painter does, and when it
+// was made first, a window made fullscreen at once shows none of either's presents until the
+// picture changes. Asked for by SDL's hint, the window's surface is painted by ours instead.
+bool SoftwareAsked()
+{
+    const char* const driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && std::string_view(driver) == "software";
+}
+
 std::uint32_t Argb(const DacColour& colour)
 {
     return 0xFF000000u | static_cast<std::uint32_t>(Widen(colour[0])) << 16 |
@@ -155,8 +164,11 @@ bool Window::CreateRenderer()
     const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
     // Target textures are not asked for: a renderer without them still filters the picture
     // into the rectangle, only more softly.
-    renderer_ = chosen || HasGpuDevice() ? SDL_CreateRenderer(window_, -1, vsync) : nullptr;
-    if (!chosen && (renderer_ == nullptr || RastersOnProcessor(renderer_))) {
+    renderer_ = (chosen || HasGpuDevice()) && !SoftwareAsked()
+                    ? SDL_CreateRenderer(window_, -1, vsync)
+                    : nullptr;
+    // Where no renderer can be made, the window's surface is the fall-back.
+    if (renderer_ == nullptr || (!chosen && RastersOnProcessor(renderer_))) {
         if (renderer_ != nullptr) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
