@@ -80,8 +80,7 @@ bool StandardOutputWritten(int& stdout_error)
 std::optional<int> StartPlatform(int argc, char** argv)
 {
     PrepareStandardStreams();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLine command_line = ParseCommandLine(arguments);
+    const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
         errno = 0;
         std::fputs(print->text.c_str(), stdout);
