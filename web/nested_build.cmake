@@ -32,5 +32,5 @@ if(MAG_EMCMAKE)
         # The nested build knows its own sources; it is asked every time and does what is due.
         BUILD_ALWAYS ON
         EXCLUDE_FROM_ALL ${web_page_on_demand}
-        DEPENDS mag_issue_packed lantern_mod)
+        DEPENDS mag_issue_packed lantern_mod mag-pack mag-preview)
 endif()

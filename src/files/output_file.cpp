@@ -1,9 +1,13 @@
 #include "files/output_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "files/shown_text.h"
 #include "files/system.h"
@@ -17,6 +21,32 @@ constexpr std::size_t kMostKeptNameBytes = 200;
 // Temporaries left by runs that were killed take their numbers; past this many, the folder is
 // taken to be in trouble.
 constexpr int kMostTemporaryTries = 1000;
+
+// A descriptor of this process named as a path (/dev/stdout, /dev/fd/3), as a shell's redirection
+// hands one over: its link leads to whatever the shell opened, which is the user's to name.
+std::optional<int> OwnDescriptor(std::string_view path)
+{
+    constexpr int kStandardOutput = 1;
+    constexpr int kStandardError = 2;
+    if (path == "/dev/stdout") {
+        return kStandardOutput;
+    }
+    if (path == "/dev/stderr") {
+        return kStandardError;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(folder)) {
+            continue;
+        }
+        const std::string_view digits = path.substr(folder.size());
+        int fd = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size()) {
+            return fd;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -39,6 +69,12 @@ bool OutputFile::Open(const std::string& path)
     Abandon();
     path_ = path;
     reason_.clear();
+    if (const std::optional<int> own = OwnDescriptor(path)) {
+        // Written through the descriptor itself, at its offset, as the shell would: opened
+        // again by its name it would start at 0, over what an appending redirection kept.
+        file_ = OpenCopyOfDescriptor(*own);
+        return file_ != nullptr || Fail(errno);
+    }
     const Standing standing = StandingAt(path);
     if (standing.error_number != 0) {
         return Fail(standing.error_number);

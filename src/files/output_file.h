@@ -14,6 +14,8 @@
 //   a terminal, pipe, socket or character device (/dev/null, /dev/stdout on a terminal): a
 //     stream, written in place, since it cannot be renamed over; opening it never blocks, so a
 //     FIFO with no reader is refused at once;
+//   /dev/stdout, /dev/stderr, /dev/fd/N: the process's own descriptor, whatever the shell
+//     opened for it, written through a copy of the descriptor;
 //   a folder, a read-only file: refused, left alone;
 //   a link: refused unless it leads to a stream as above, so that no file is written through
 //     a link planted in an output folder and no link is deleted.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/shown_text.h"
 #include "files/system.h"
 #include "files/utf8_path.h"
 
@@ -58,12 +59,12 @@ std::optional<std::string> OutputOverInput(const std::string& output, const Inpu
     }
     for (const std::string& file : inputs.files) {
         if (SameFile(output, file)) {
-            return output + " is the input " + file;
+            return Shown(output) + " is the input " + Shown(file);
         }
     }
     for (const std::string& folder : inputs.folders) {
         if (LiesInside(output, folder)) {
-            return output + " lies inside the input folder " + folder;
+            return Shown(output) + " lies inside the input folder " + Shown(folder);
         }
     }
     return std::nullopt;

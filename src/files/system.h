@@ -46,6 +46,9 @@ void CloseDescriptor(int fd);
 // Opens a stream (a terminal, pipe or device) for writing in place; a FIFO without a reader is
 // refused at once (ENXIO) instead of waiting. Nullptr with errno set on failure.
 std::FILE* OpenStreamForWriting(const std::string& path);
+// Opens a copy of this process's descriptor `fd` for writing at its offset. Nullptr with errno
+// set on failure.
+std::FILE* OpenCopyOfDescriptor(int fd);
 // Creates a new file at `path` for writing, failing with EEXIST where anything stands there,
 // even a link.
 std::FILE* CreateNewFile(const std::string& path);

@@ -12,7 +12,7 @@ namespace {
 Standing Described(const struct stat& status)
 {
     Standing standing;
-    standing.permissions = status.st_mode & 07777;
+    standing.permissions = status.st_mode & 0777;
     standing.size_bytes = static_cast<std::uint64_t>(status.st_size);
     if (S_ISREG(status.st_mode)) {
         standing.kind = Kind::Regular;
@@ -93,6 +93,18 @@ std::FILE* OpenStreamForWriting(const std::string& path)
     if (file == nullptr) {
         const int error_number = errno;
         close(fd);
+        errno = error_number;
+    }
+    return file;
+}
+
+std::FILE* OpenCopyOfDescriptor(int fd)
+{
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* file = copy >= 0 ? fdopen(copy, "wb") : nullptr;
+    if (file == nullptr && copy >= 0) {
+        const int error_number = errno;
+        close(copy);
         errno = error_number;
     }
     return file;

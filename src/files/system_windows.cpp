@@ -117,6 +117,18 @@ std::FILE* OpenStreamForWriting(const std::string& path)
     return _wfopen(Wide(path).c_str(), L"wb");
 }
 
+std::FILE* OpenCopyOfDescriptor(int fd)
+{
+    const int copy = _dup(fd);
+    std::FILE* file = copy >= 0 ? _fdopen(copy, "wb") : nullptr;
+    if (file == nullptr && copy >= 0) {
+        const int error_number = errno;
+        _close(copy);
+        errno = error_number;
+    }
+    return file;
+}
+
 std::FILE* CreateNewFile(const std::string& path)
 {
     const int fd =

@@ -1,7 +1,6 @@
 #include "music/card.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "music/output_rate.h"
@@ -19,8 +18,9 @@ constexpr std::int32_t kGainPerVolume = 16;
 // 2^10 (the gain) to its bus, exactly in floating point. Wholly on one side (2^7 of the pan)
 // it reaches 2^14 of the output's 2^15: -6 dBFS.
 constexpr int kMixShift = 7 + 10 + 7 - 14;
-// The Amiga's fastest period: its sound chip fetches no faster.
-constexpr std::uint16_t kFastestPeriod = 113;
+// Advance moves the voices on in runs no longer than this, so that no step times a run's
+// frames overflows (a step is at most a few bytes a frame).
+constexpr std::uint32_t kLongestAdvanceFrames = 1u << 24;
 // The per-voice loop's vector path, where the processor has one.
 const MixSteady kMixSteady = VectorMixSteady();
 
@@ -31,7 +31,8 @@ std::uint64_t Fixed(std::uint32_t address)
 
 // Frames until `position`, moving by `step`, reaches `target` (which lies ahead of it), at most
 // `most` (1 or more). Most runs end where the mixer's buffer does, before the block's end comes:
-// they are found without a division. (A step is below one byte, so no product overflows.)
+// they are found without a division. (A step is a few bytes at most, and `most` below 2^24, so
+// no product overflows.)
 int FramesUntil(std::uint64_t position, std::uint64_t target, std::uint64_t step, int most)
 {
     if (position + step * static_cast<std::uint64_t>(most - 1) < target) {
@@ -49,7 +50,8 @@ void Card::Reset()
 {
     voices_.fill(Voice{});
     tails_.fill(Voice{});
-    dc_blocker_.Reset();
+    fades_.fill(Fade{});
+    output_stage_.Reset();
     limiter_.Reset();
 }
 
@@ -90,7 +92,7 @@ void Card::SetPeriod(int voice_index, std::uint16_t period)
         voice.step = 0;
         return;
     }
-    const double bytes_per_frame = kAmigaClockHz / std::max(period, kFastestPeriod) / kOutputHz;
+    const double bytes_per_frame = kAmigaClockHz / std::max(period, fastest_period_) / kOutputHz;
     voice.step = static_cast<std::uint64_t>(std::llround(bytes_per_frame * 4294967296.0));
 }
 
@@ -126,10 +128,15 @@ void Card::StartRamp(Voice& voice, std::int32_t target)
     voice.gain_step = (target - voice.gain) / kRampFrames;
 }
 
-bool Card::NextBlock(Voice& voice) const
+bool Card::NextBlock(Voice& voice, Fade& fade) const
 {
     if (voice.loop_bytes <= 2) {
         voice.state = State::Held;
+        const int last = memory_.Data()[voice.block_end - 1];
+        fade.level = static_cast<float>(last * (voice.gain >> 16));
+        fade.step = fade.level / kRampFrames;
+        fade.frames = kRampFrames;
+        fade.pan_left = voice.pan_left;
         return false;
     }
     const std::uint64_t overshoot =
@@ -139,19 +146,36 @@ bool Card::NextBlock(Voice& voice) const
     return true;
 }
 
+// The byte after the block's last: the loop's first, or with no loop the last one held.
 int Card::NextByte(const Voice& voice) const
 {
-    return voice.loop_bytes > 2 ? memory_.Data()[voice.loop_address] : 0;
+    return memory_.Data()[voice.loop_bytes > 2 ? voice.loop_address : voice.block_end - 1];
 }
 
-void Card::MixVoice(Voice& voice, float* mix, int frames) const
+void Card::MixFade(Fade& fade, float* mix, int frames)
+{
+    const int run = std::min(frames - fade.from_frame, fade.frames);
+    if (mix != nullptr) {
+        float level = fade.level;
+        for (int frame = fade.from_frame; frame < fade.from_frame + run; ++frame) {
+            level -= fade.step;
+            mix[frame] += level;
+        }
+    }
+    fade.from_frame = 0;
+    fade.frames -= run;
+    fade.level = fade.frames == 0 ? 0.0f : fade.level - fade.step * static_cast<float>(run);
+}
+
+void Card::MixVoice(Voice& voice, Fade& fade, float* mix, int frames) const
 {
     const std::int8_t* data = memory_.Data();
     int done = 0;
     while (done < frames && voice.state == State::Playing) {
         const std::uint64_t end = Fixed(voice.block_end);
         if (voice.position >= end) {
-            if (!NextBlock(voice)) {
+            if (!NextBlock(voice, fade)) {
+                fade.from_frame = done;
                 break;
             }
             continue;
@@ -180,7 +204,7 @@ void Card::MixVoice(Voice& voice, float* mix, int frames) const
             } else if (edge) {
                 MixRun<false, true>(data, voice.position, voice.step, out, run, voice.gain, 0,
                                     next);
-            } else if (kMixSteady != nullptr) {
+            } else if (kMixSteady != nullptr && voice.step < kOne) {
                 kMixSteady(data, voice.position, voice.step, out, run,
                            static_cast<float>(voice.gain >> 16));
             } else {
@@ -214,22 +238,31 @@ float* Card::BusFor(int pan_left, int frames)
 void Card::MixAll(bool into_buses, int frames)
 {
     buses_used_ = 0;
-    for (Voice& voice : voices_) {
+    for (int index = 0; index < kVoices; ++index) {
+        Voice& voice = voices_[index];
         const std::int32_t target = TargetGain(voice);
         if (target != voice.ramp_target) {
             StartRamp(voice, target);
         }
         if (voice.state == State::Playing) {
-            MixVoice(voice, into_buses ? BusFor(voice.pan_left, frames) : nullptr, frames);
+            MixVoice(voice, fades_[index], into_buses ? BusFor(voice.pan_left, frames) : nullptr,
+                     frames);
         }
     }
-    for (Voice& tail : tails_) {
+    for (int index = 0; index < kVoices; ++index) {
+        Voice& tail = tails_[index];
         if (tail.state != State::Playing) {
             continue;
         }
-        MixVoice(tail, into_buses ? BusFor(tail.pan_left, frames) : nullptr, frames);
+        MixVoice(tail, fades_[kVoices + index],
+                 into_buses ? BusFor(tail.pan_left, frames) : nullptr, frames);
         if (tail.ramp_frames == 0) {
             tail.state = State::Stopped;
+        }
+    }
+    for (Fade& fade : fades_) {
+        if (fade.frames > 0) {
+            MixFade(fade, into_buses ? BusFor(fade.pan_left, frames) : nullptr, frames);
         }
     }
 }
@@ -237,7 +270,7 @@ void Card::MixAll(bool into_buses, int frames)
 void Card::Advance(std::uint32_t frames)
 {
     while (frames > 0) {
-        const std::uint32_t run = std::min<std::uint32_t>(frames, INT_MAX);
+        const std::uint32_t run = std::min(frames, kLongestAdvanceFrames);
         MixAll(false, static_cast<int>(run));
         frames -= run;
     }
@@ -248,7 +281,7 @@ void Card::Mix(std::span<std::int16_t> interleaved)
     const int frames =
         static_cast<int>(std::min<std::size_t>(interleaved.size() / 2, kMaxMixFrames));
     MixAll(true, frames);
-    // The placement's two buses are spread over the sides by the DC blocker, group by group;
+    // The placement's two buses are spread over the sides by the output stage, group by group;
     // any further ones (other pans) are added to the sides first, which then go in as they are.
     constexpr float kScale = 1.0f / static_cast<float>(1 << kMixShift);
     const auto sides = static_cast<std::size_t>(frames);
@@ -279,7 +312,7 @@ void Card::Mix(std::span<std::int16_t> interleaved)
         spread = Spread::Sides(left, right);
     }
     const std::span output = interleaved.first(2 * sides);
-    const float peak = dc_blocker_.Process(spread, left, right, output);
+    const float peak = output_stage_.Write(spread, left, right, output);
     if (limiter_.Process(left, right, peak)) {
         ToOutputSamples(left, right, output);
     }

@@ -13,20 +13,24 @@
 // The mixer interpolates linearly between neighbouring samples. A change of volume or of pan
 // is ramped over kRampFrames output frames, and a note that starts while the voice still
 // sounds fades the old sound out over the same time while the new one fades in, so neither
-// clicks. Volumes are 0 to 64. A full-scale voice at volume 64 wholly on one side peaks at
-// -6 dBFS, the level other players of the format give it; the rare moments when the voices
-// together pass full scale go through the limiter, after the DC blocker.
+// clicks; a block that ends with no loop to follow holds its last byte and fades it out over
+// the same time, so a sample that ends on a loud byte does not click either. Volumes are 0 to
+// 64. A full-scale voice at volume 64 wholly on one side peaks at -6 dBFS, the level other
+// players of the format give it; the rare moments when the voices together pass full scale go
+// through the limiter, after the output stage.
 //
-// A voice plays no faster than period 113: the Amiga's sound chip cannot fetch its samples
-// faster than that, so a replayer's period below it (a note above B-3 reads 0 from the table,
-// and a slide from there) sounds at 113.
+// A voice plays no faster than its fastest period, 113 unless the replayer says otherwise: the
+// Amiga's sound chip cannot fetch its samples faster than that, so a ProTracker period below
+// it (a note above B-3 reads 0 from the table, and a slide from there) sounds at 113. The PC
+// trackers' notes go higher, and the card plays them: faster than period 74 a voice moves on by
+// more than a byte a frame.
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-#include "music/dc_blocker.h"
 #include "music/limiter.h"
+#include "music/output_stage.h"
 #include "music/sample_memory.h"
 #include "music/voice_mix.h"
 
@@ -36,6 +40,8 @@ inline constexpr int kVoices = 20;
 // The Amiga's sample clock, in which periods are counted: half the PAL colour clock of
 // 7,093,790 Hz.
 inline constexpr double kAmigaClockHz = 7'093'790.0 / 2;
+// The Amiga's fastest period: its sound chip fetches no faster.
+inline constexpr std::uint16_t kAmigaFastestPeriod = 113;
 
 class Card {
 public:
@@ -52,8 +58,10 @@ public:
     void Trigger(int voice, std::uint32_t address, std::uint32_t length_bytes);
     // The block the voice plays, over and over, once the current one is over.
     void SetLoop(int voice, std::uint32_t address, std::uint32_t length_bytes);
-    // In Amiga periods, played no faster than 113; 0 holds the voice where it is.
+    // In Amiga periods, played no faster than the fastest period; 0 holds the voice where it is.
     void SetPeriod(int voice, std::uint16_t period);
+    // The smallest period a voice plays at from its next SetPeriod on: 113 after power-on.
+    void SetFastestPeriod(std::uint16_t period) { fastest_period_ = period; }
     void SetVolume(int voice, int volume);
     // `left` of kPanRange goes to the left side, the rest to the right.
     void SetPan(int voice, int left);
@@ -102,12 +110,23 @@ private:
         std::array<float, kMaxMixFrames> mix{};
     };
 
+    // What a voice left sounding when its block ended with no loop: its last byte at its gain,
+    // fading to nothing.
+    struct Fade {
+        float level = 0;
+        float step = 0;
+        int frames = 0;
+        int pan_left = 0;
+        int from_frame = 0;  // of the run being mixed, where the block ended
+    };
+
     static std::int32_t TargetGain(const Voice& voice);
     static void StartRamp(Voice& voice, std::int32_t target);
-    bool NextBlock(Voice& voice) const;
+    bool NextBlock(Voice& voice, Fade& fade) const;
     int NextByte(const Voice& voice) const;
-    // Without `mix`, only moves the voice on.
-    void MixVoice(Voice& voice, float* mix, int frames) const;
+    // Without `mix`, only moves the voice on; an end with no loop starts `fade`.
+    void MixVoice(Voice& voice, Fade& fade, float* mix, int frames) const;
+    static void MixFade(Fade& fade, float* mix, int frames);
     float* BusFor(int pan_left, int frames);
     void MixAll(bool into_buses, int frames);
 
@@ -115,12 +134,15 @@ private:
     std::array<Voice, kVoices> voices_{};
     // The old sound of each voice, fading out after a new note started on it.
     std::array<Voice, kVoices> tails_{};
+    // The ends' fades, of the voices and then of the old sounds.
+    std::array<Fade, 2 * kVoices> fades_{};
+    std::uint16_t fastest_period_ = kAmigaFastestPeriod;
     std::array<Bus, kVoices> buses_{};
     int buses_used_ = 0;
     const Bus silence_{};
     std::array<float, kMaxMixFrames> left_{};
     std::array<float, kMaxMixFrames> right_{};
-    DcBlocker dc_blocker_;
+    OutputStage output_stage_;
     Limiter limiter_;
 };
 

@@ -26,6 +26,14 @@
 // the second byte) and the effect (low nibble of the third byte, parameter in the fourth).
 // The samples' bytes (8-bit signed) come last, one sample after another in header order.
 //
+// The trackers of 15-sample files, up to Noisetracker 1, count a loop's start in bytes, and play
+// a looped sample's loop only: what lies before it is never heard. Of them, Ultimate
+// Soundtracker knows two effects only: 1xy its arpeggio (ProTracker's 0xy) and 2xy its pitch
+// bend, y lowering the period by y a tick, else x raising it by x (ProTracker's 1 and 2). Its
+// files are told from the later Soundtrackers' as libxmp tells them: no finetune, the byte
+// after the song length (its tempo) 64 or more, and in no cell an effect but 1xy (not 100) and
+// 2xy with one of its digits 0. The loader turns such a file's effects into ProTracker's.
+//
 // The file comes from outside: nothing is read past its end. A file too short for its header
 // and patterns is refused; a sample cut short by the end of the file keeps what is there.
 
@@ -79,13 +87,16 @@ int SignatureChannels(std::span<const std::uint8_t> file)
 
 // The header's sample as the replayer plays it: the volume at most 64, the length what the
 // file holds, the loop inside the sample or no loop at all.
-Sample ReadSampleHeader(std::span<const std::uint8_t> header, std::uint16_t held_words)
+Sample ReadSampleHeader(std::span<const std::uint8_t> header, std::uint16_t held_words,
+                        bool loop_start_in_bytes)
 {
     Sample sample;
     sample.length_words = std::min(Word(header, kSampleNameBytes), held_words);
     sample.finetune = header[kSampleNameBytes + 2] & 0x0F;
     sample.volume = std::min<std::uint8_t>(header[kSampleNameBytes + 3], kMaxVolume);
-    const std::uint16_t loop_start = Word(header, kSampleNameBytes + 4);
+    const std::uint16_t loop_start_field = Word(header, kSampleNameBytes + 4);
+    const auto loop_start =
+        static_cast<std::uint16_t>(loop_start_in_bytes ? loop_start_field / 2 : loop_start_field);
     const std::uint16_t loop_length = Word(header, kSampleNameBytes + 6);
     if (loop_length > 1 && loop_start < sample.length_words) {
         const auto room = static_cast<std::uint16_t>(sample.length_words - loop_start);
@@ -96,6 +107,52 @@ Sample ReadSampleHeader(std::span<const std::uint8_t> header, std::uint16_t held
         }
     }
     return sample;
+}
+
+// Whether the 15-sample file is Ultimate Soundtracker's, as its samples and effects tell.
+bool IsUltimateSoundtracker(std::span<const std::uint8_t> file, const ModuleLayout& layout)
+{
+    constexpr int kLowestTempo = 64;
+    if (layout.sample_count != kOldSampleCount || file[layout.song_offset + 1] < kLowestTempo) {
+        return false;
+    }
+    for (int index = 0; index < layout.sample_count; ++index) {
+        if (file[kTitleBytes + index * kSampleHeaderBytes + kSampleNameBytes + 2] != 0) {
+            return false;
+        }
+    }
+    const auto patterns =
+        file.subspan(layout.pattern_offset, PatternBytes(layout.patterns, layout.channels));
+    for (std::size_t cell = 0; cell < patterns.size(); cell += kCellBytes) {
+        const int effect = patterns[cell + 2] & 0x0F;
+        const int param = patterns[cell + 3];
+        const bool fits = (effect == 0 && param == 0) || (effect == 1 && param != 0) ||
+                          (effect == 2 && ((param & 0x0F) == 0 || (param & 0xF0) == 0));
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Ultimate Soundtracker's effects as ProTracker's: 1xy is 0xy; 2xy is 10y when y is not 0,
+// else 20x.
+void TranslateSoundtrackerEffects(std::vector<std::uint8_t>& pattern_data)
+{
+    for (std::size_t cell = 0; cell < pattern_data.size(); cell += kCellBytes) {
+        std::uint8_t& effect_byte = pattern_data[cell + 2];
+        std::uint8_t& param = pattern_data[cell + 3];
+        const int effect = effect_byte & 0x0F;
+        const auto sample_bits = static_cast<std::uint8_t>(effect_byte & 0xF0);
+        if (effect == 1) {
+            effect_byte = sample_bits;
+        } else if (effect == 2 && (param & 0x0F) != 0) {
+            effect_byte = sample_bits | 1;
+            param = param & 0x0F;
+        } else if (effect == 2) {
+            param = param >> 4;
+        }
+    }
 }
 
 // No module needs more of a file than its largest header, 256 patterns of 8 channels and 31
@@ -169,6 +226,7 @@ LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& la
     memory.Clear();
     module = Module{};
     module.channels = layout.channels;
+    module.tracker = layout.channels > 4 ? Tracker::MultiChannel : Tracker::ProTracker;
     module.sample_count = layout.sample_count;
     module.song_length = file[layout.song_offset];
     module.restart = file[layout.song_offset + 1];
@@ -178,6 +236,11 @@ LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& la
     const std::size_t pattern_bytes = PatternBytes(layout.patterns, layout.channels);
     const auto patterns = file.subspan(layout.pattern_offset, pattern_bytes);
     module.pattern_data.assign(patterns.begin(), patterns.end());
+    if (IsUltimateSoundtracker(file, layout)) {
+        module.tracker = Tracker::UltimateSoundtracker;
+        TranslateSoundtrackerEffects(module.pattern_data);
+    }
+    const bool loops_in_bytes = layout.sample_count == kOldSampleCount;
 
     std::size_t offset = layout.pattern_offset + pattern_bytes;
     for (int index = 0; index < layout.sample_count; ++index) {
@@ -186,7 +249,7 @@ LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& la
         const std::size_t held_bytes = file.size() - std::min(offset, file.size());
         const auto held_words = static_cast<std::uint16_t>(
             std::min<std::size_t>(held_bytes / 2, Word(header, kSampleNameBytes)));
-        Sample sample = ReadSampleHeader(header, held_words);
+        Sample sample = ReadSampleHeader(header, held_words, loops_in_bytes);
         const std::size_t sample_bytes = std::size_t{sample.length_words} * 2;
         const auto address =
             memory.Upload(file.subspan(std::min(offset, file.size()), sample_bytes));
@@ -196,6 +259,12 @@ LoadResult ReadModule(std::span<const std::uint8_t> file, const ModuleLayout& la
             return LoadResult::CardFull;
         }
         sample.address = *address;
+        if (loops_in_bytes && sample.loop_length_words > 1) {
+            // Only the loop plays, from the byte the header names.
+            sample.address += Word(header, kSampleNameBytes + 4);
+            sample.length_words = sample.loop_length_words;
+            sample.loop_start_words = 0;
+        }
         module.samples[index] = sample;
         offset += std::size_t{Word(header, kSampleNameBytes)} * 2;
     }

@@ -24,6 +24,13 @@ inline constexpr int kRowsPerPattern = 64;
 inline constexpr int kCellBytes = 4;
 inline constexpr int kMaxChannels = 8;
 
+// Which tracker's rules the module is played by. ProTracker 2 wrote and played the 4-channel
+// files; it never played more, and the PC trackers that wrote 6- and 8-channel files play a note
+// below C-1 or above B-3 at the pitch written, where ProTracker's table ends. Ultimate
+// Soundtracker's 15-sample files play by ProTracker's rules once the loader has turned their
+// arpeggio and pitch bend into ProTracker's effects.
+enum class Tracker : std::uint8_t { ProTracker, UltimateSoundtracker, MultiChannel };
+
 // Lengths and loop points in 16-bit words, as the file gives them and as the replayer counts;
 // `loop_length_words` of 1 means no loop.
 struct Sample {
@@ -46,6 +53,7 @@ struct ModuleLayout {
 
 struct Module {
     int channels = 4;
+    Tracker tracker = Tracker::ProTracker;
     int sample_count = 31;
     std::array<Sample, kMaxSamples> samples{};
     int song_length = 1;

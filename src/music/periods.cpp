@@ -1,6 +1,7 @@
 #include "music/periods.h"
 
 #include <array>
+#include <cmath>
 
 namespace music {
 namespace {
@@ -108,6 +109,38 @@ int NoteIndex(const std::uint16_t* row, std::uint16_t period)
         ++index;
     }
     return index;
+}
+
+std::uint16_t WidePeriod(int finetune, int note)
+{
+    const std::uint16_t* row = PeriodRow(finetune);
+    if (note < 0) {
+        return static_cast<std::uint16_t>(row[note + 12] * 2);
+    }
+    if (note < kNotesPerFinetune) {
+        return row[note];
+    }
+    const int octaves = (note - 24) / 12;
+    const int in_table = 24 + (note - 24) % 12;
+    return static_cast<std::uint16_t>((row[in_table] + (1 << octaves) / 2) >> octaves);
+}
+
+int WideNoteIndex(int finetune, std::uint16_t period)
+{
+    int note = kLowestWideNote;
+    while (note < kHighestWideNote && period < WidePeriod(finetune, note)) {
+        ++note;
+    }
+    return note;
+}
+
+std::uint16_t WrittenPeriod(int finetune, std::uint16_t period)
+{
+    const int note = WideNoteIndex(0, period);
+    const int in_table = (note % 12 + 12) % 12 + 12;
+    const double moved =
+        static_cast<double>(PeriodRow(finetune)[in_table]) / PeriodRow(0)[in_table];
+    return static_cast<std::uint16_t>(std::lround(period * moved));
 }
 
 }  // namespace music

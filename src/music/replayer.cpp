@@ -10,8 +10,12 @@ namespace {
 
 constexpr int kSpeedCommandLimit = 32;  // Fxx below it sets the speed, from it the tempo
 constexpr int kLastRestartPosition = 119;
-constexpr std::uint16_t kHighestPeriod = 113;
-constexpr std::uint16_t kLowestPeriod = 856;
+constexpr std::uint16_t kSmallestPeriod = 113;
+constexpr std::uint16_t kLargestPeriod = 856;
+// The PC trackers' slides stop at the ends of their wide scale: B-6, three octaves above B-3
+// (rounded), and C-0, an octave below C-1.
+constexpr std::uint16_t kWideSmallestPeriod = (kSmallestPeriod + 4) >> 3;
+constexpr std::uint16_t kWideLargestPeriod = 2 * kLargestPeriod;
 
 // A quarter of a sine wave and back, 0 to 255, for vibrato and tremolo.
 constexpr std::array<std::uint8_t, 32> kSine = {
@@ -81,6 +85,11 @@ std::uint16_t NotePeriod(std::uint16_t note)
 {
     return note & 0x0FFF;
 }
+// A written note below C-1 or above B-3, which ProTracker's table does not hold.
+bool BeyondTable(std::uint16_t period)
+{
+    return period < kSmallestPeriod || period > kLargestPeriod;
+}
 
 // The vibrato and tremolo waves: 0 sine, 1 ramp down, 2 and 3 square. The ramp's direction is
 // taken from `sign_position`, which ProTracker reads from the vibrato even for the tremolo.
@@ -103,6 +112,8 @@ Replayer::Replayer(const Module& module, Card& card) : module_(module), card_(ca
 
 void Replayer::Reset()
 {
+    // The PC's card plays what the PC trackers' scale asks; Paula fetches no faster than B-3.
+    card_.SetFastestPeriod(Wide() ? kWideSmallestPeriod : kSmallestPeriod);
     channels_.fill(Channel{});
     position_ = 0;
     row_ = 0;
@@ -235,8 +246,7 @@ void Replayer::LoadSample(Channel& channel, int sample_number)
 
 void Replayer::StartNote(Channel& channel)
 {
-    const int note = NoteIndex(PeriodRow(0), NotePeriod(channel.note));
-    channel.period = PeriodRow(channel.finetune)[note];
+    channel.period = NoteStartPeriod(channel);
     const bool delayed =
         EffectOf(channel.command) == kExtended && ExtendedOf(channel.command) == kNoteDelay;
     channel.delay_waiting = delayed;
@@ -250,6 +260,18 @@ void Replayer::StartNote(Channel& channel)
         Trigger(channel);
     }
     RowEffects(channel);
+}
+
+// ProTracker finds the written period's note in the table, at finetune 0, and plays that note
+// in the channel's finetune; a note beyond the table is C-1 or, above B-3, the closing 0. The
+// PC trackers play such a note as written.
+std::uint16_t Replayer::NoteStartPeriod(const Channel& channel) const
+{
+    const std::uint16_t written = NotePeriod(channel.note);
+    if (Wide() && BeyondTable(written)) {
+        return WrittenPeriod(channel.finetune, written);
+    }
+    return PeriodRow(channel.finetune)[NoteIndex(PeriodRow(0), written)];
 }
 
 // The effects of a row's first tick.
@@ -497,32 +519,40 @@ int Replayer::RestartPosition() const
 // Amiga, and the limits look at the low 12 bits only.
 void Replayer::PortaUp(Channel& channel, int amount)
 {
+    const std::uint16_t smallest = Wide() ? kWideSmallestPeriod : kSmallestPeriod;
     channel.period = static_cast<std::uint16_t>(channel.period - amount);
-    if ((channel.period & 0x0FFF) < kHighestPeriod) {
-        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kHighestPeriod);
+    if ((channel.period & 0x0FFF) < smallest) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | smallest);
     }
     channel.voice_period = channel.period & 0x0FFF;
 }
 
 void Replayer::PortaDown(Channel& channel, int amount)
 {
+    const std::uint16_t largest = Wide() ? kWideLargestPeriod : kLargestPeriod;
     channel.period = static_cast<std::uint16_t>(channel.period + amount);
-    if ((channel.period & 0x0FFF) >= kLowestPeriod) {
-        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | kLowestPeriod);
+    if ((channel.period & 0x0FFF) >= largest) {
+        channel.period = static_cast<std::uint16_t>((channel.period & 0xF000) | largest);
     }
     channel.voice_period = channel.period & 0x0FFF;
 }
 
 // The target of a tone portamento is the note in the sample's own finetune; a negative
-// finetune takes the entry before the one found.
+// finetune takes the entry before the one found. The PC trackers aim at a note beyond the
+// table as written.
 void Replayer::SetPortaTarget(Channel& channel)
 {
-    const std::uint16_t* row = PeriodRow(channel.finetune);
-    int note = NoteIndex(row, NotePeriod(channel.note));
-    if ((channel.finetune & 0x08) != 0 && note > 0) {
-        --note;
+    const std::uint16_t written = NotePeriod(channel.note);
+    if (Wide() && BeyondTable(written)) {
+        channel.wanted_period = WrittenPeriod(channel.finetune, written);
+    } else {
+        const std::uint16_t* row = PeriodRow(channel.finetune);
+        int note = NoteIndex(row, written);
+        if ((channel.finetune & 0x08) != 0 && note > 0) {
+            --note;
+        }
+        channel.wanted_period = row[note];
     }
-    channel.wanted_period = row[note];
     channel.porta_up = false;
     if (channel.wanted_period == channel.period) {
         channel.wanted_period = 0;
@@ -553,8 +583,12 @@ void Replayer::TonePorta(Channel& channel)
     std::uint16_t period = channel.period;
     if ((channel.glissando & 0x0F) != 0) {
         // Glissando: the voice gets whole notes of the sample's finetune only.
-        const std::uint16_t* row = PeriodRow(channel.finetune);
-        period = row[NoteIndex(row, period)];
+        if (Wide()) {
+            period = WidePeriod(channel.finetune, WideNoteIndex(channel.finetune, period));
+        } else {
+            const std::uint16_t* row = PeriodRow(channel.finetune);
+            period = row[NoteIndex(row, period)];
+        }
     }
     channel.voice_period = period;
 }
@@ -617,6 +651,13 @@ void Replayer::Arpeggio(Channel& channel)
             step = param & 0x0F;
             break;
     }
+    if (Wide()) {
+        // The PC trackers' scale goes on past B-3, where ProTracker's reads into the next row.
+        const int note = WideNoteIndex(channel.finetune, channel.period);
+        channel.voice_period =
+            WidePeriod(channel.finetune, std::min(note + step, kHighestWideNote));
+        return;
+    }
     const std::uint16_t* row = PeriodRow(channel.finetune);
     for (int note = 0; note < kPeriodRowEntries; ++note) {
         if (channel.period >= row[note]) {
@@ -627,7 +668,9 @@ void Replayer::Arpeggio(Channel& channel)
 }
 
 // 9xx starts the sample xx * 256 bytes in; an offset at or past the sample's end leaves one
-// word to play before the loop, or silence when there is none.
+// word to play before the loop, or silence when there is none. ProTracker compares the two as
+// signed 16-bit words: the length of a sample past 64 KiB is negative there, every offset lies
+// past it, and the note plays its one word. The PC trackers compare them as they are.
 void Replayer::SampleOffset(Channel& channel)
 {
     const int param = ParamOf(channel.command);
@@ -635,7 +678,9 @@ void Replayer::SampleOffset(Channel& channel)
         channel.sample_offset = static_cast<std::uint8_t>(param);
     }
     const int offset_words = channel.sample_offset << 7;
-    if (offset_words < channel.length_words) {
+    const int length_words =
+        Wide() ? channel.length_words : static_cast<std::int16_t>(channel.length_words);
+    if (offset_words < length_words) {
         channel.length_words = static_cast<std::uint16_t>(channel.length_words - offset_words);
         channel.start += 2u * offset_words;
     } else {

@@ -1,6 +1,8 @@
 #pragma once
 
-// The replayer: the song, tick by tick, by the rules of ProTracker 2. At every tick it works
+// The replayer: the song, tick by tick, by the rules of ProTracker 2, and for 6- and 8-channel
+// modules by those of the PC trackers that wrote them, where they differ (a note beyond
+// ProTracker's three octaves). At every tick it works
 // the pattern cells and their effects into each channel's period, volume and sample, and
 // writes them into the card's voice registers (channel n plays on voice n). It owns no clock:
 // whoever calls Tick decides when a tick falls due, and TickTempo says how long it lasts.
@@ -103,6 +105,9 @@ private:
     void PlayCell(Channel& channel, std::uint16_t note, std::uint16_t command);
     void LoadSample(Channel& channel, int sample);
     void StartNote(Channel& channel);
+    std::uint16_t NoteStartPeriod(const Channel& channel) const;
+    // Whether the module is played by the PC trackers' wider scale rather than ProTracker's.
+    bool Wide() const { return module_.tracker == Tracker::MultiChannel; }
     void RowEffects(Channel& channel);
     void TickEffects(Channel& channel);
     void ExtendedEffects(Channel& channel);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "music/dc_blocker.h"
+#include "music/output_stage.h"
 
 namespace music {
 
@@ -19,7 +19,7 @@ using MixSteady = void (*)(const std::int8_t* data, std::uint64_t& position, std
                            float* mix, int frames, float gain);
 
 // Filters the whole groups of eight among the frames of `buses`, as
-// DcBlocker::ProcessFrameByFrame does, from the two sides' levels on; writes the filtered sides
+// OutputStage::WriteFrameByFrame does, from the two sides' levels on; writes the filtered sides
 // and the 16-bit samples, raises `peak` to their loudest magnitude and leaves the levels after
 // the last group: the frames done, a multiple of eight.
 using FilterGroups = std::size_t (*)(const Spread& buses, float* left, float* right,

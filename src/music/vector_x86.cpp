@@ -103,10 +103,10 @@ __attribute__((target("avx2"))) void MixSteadyAvx2(const std::int8_t* data, std:
 __attribute__((target("avx2"))) __m256 WeightedSums(__m256 x)
 {
     const __m256 sums = _mm256_add_ps(
-        x, _mm256_mul_ps(_mm256_set1_ps(DcBlocker::kPole),
+        x, _mm256_mul_ps(_mm256_set1_ps(OutputStage::kPole),
                          _mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(x), 4))));
     return _mm256_add_ps(
-        sums, _mm256_mul_ps(_mm256_set1_ps(DcBlocker::kPoles[1]),
+        sums, _mm256_mul_ps(_mm256_set1_ps(OutputStage::kPoles[1]),
                             _mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(sums), 8))));
 }
 
@@ -122,9 +122,9 @@ __attribute__((target("avx2"))) std::size_t FilterGroupsAvx2(const Spread& buses
                                                              float& left_level, float& right_level,
                                                              float& peak)
 {
-    const __m256 poles = Twice(DcBlocker::kPoles.data());
-    const __m256 later_poles = Twice(DcBlocker::kLaterPoles.data());
-    const __m256 gain = _mm256_set1_ps(DcBlocker::kGain);
+    const __m256 poles = Twice(OutputStage::kPoles.data());
+    const __m256 later_poles = Twice(OutputStage::kLaterPoles.data());
+    const __m256 gain = _mm256_set1_ps(OutputStage::kGain);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFF'FFFF));
     const __m256 to_first =
         _mm256_setr_m128(_mm_set1_ps(buses.first_left), _mm_set1_ps(buses.first_right));

@@ -3,13 +3,13 @@
 // One voice's frames mixed into its bus: linear interpolation between the byte under the
 // position and the next one, at the voice's gain.
 //
-// The position is a byte address in 32.32 fixed point, moving on by the step each frame. The
-// step is always below one byte a frame (period 113 at 48 kHz is 0.65), so the frames of a
-// group of eight read at most seven neighbouring bytes: where the processor has AVX2, a group
+// The position is a byte address in 32.32 fixed point, moving on by the step each frame. A
+// step below one byte a frame (period 113 at 48 kHz is 0.65) keeps the frames of a group of
+// eight within seven neighbouring bytes: where the processor has AVX2, a group of such a voice
 // fetches its pairs of bytes with one load and one shuffle and works its eight frames at once
-// (vector_paths.h). Every frame goes through the same operations in the same order on either
-// path, without fused multiply-adds, so both give the same samples bit for bit; the web build has
-// the plain one.
+// (vector_paths.h). The PC trackers' highest notes step further, and go the plain way. Every frame
+// goes through the same operations in the same order on either path, without fused multiply-adds,
+// so both give the same samples bit for bit; the web build has the plain one.
 
 #include <array>
 #include <bit>

@@ -1,7 +1,9 @@
 #include "files/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,22 @@ TEST_F(OutputFileTest, ReplacesOnlyWhatItMayAndLeavesTheRestAsItWas)
         if (!written) {
             EXPECT_EQ(file.Error(), out_.string() + ": " + c.reason);
         }
+    }
+}
+
+// `mag --trace /dev/stdout >>log`: the shell's descriptor, at its offset, not the link it names.
+TEST_F(OutputFileTest, WritesThroughTheProcesssOwnDescriptorByName)
+{
+    for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(folder);
+        Put(out_, "old ");
+        const int fd = open(out_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        files::OutputFile file;
+        EXPECT_TRUE(file.Open(folder + std::to_string(fd)) && file.Write("new") && file.Close())
+            << file.Error();
+        close(fd);
+        EXPECT_EQ(ReadFile(out_), "old new");
     }
 }
 

@@ -1,11 +1,14 @@
 // The card's voices, driven through their registers: a period faster than the Amiga's 113
-// sounds at 113, a byte the processor rewrites is heard from the next frames mixed, and a voice
-// at a pan of its own beside the placement's two sounds as it does alone.
+// sounds at 113, a byte the processor rewrites is heard from the next frames mixed, a voice at a
+// pan of its own beside the placement's two sounds as it does alone, and a block that ends
+// with no loop fades out rather than stopping dead.
 
 #include "music/card.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "music/sample_memory.h"
@@ -101,6 +104,32 @@ TEST(Card, AVoiceAtAPanOfItsOwnSoundsAsItDoesAlone)
     EXPECT_EQ(PlayAtPans({32}, 100), alone) << "beside one other pan";
     EXPECT_EQ(PlayAtPans({32, 96}, 100), alone) << "beside the placement's two";
     EXPECT_EQ(PlayAtPans({0, 128, 64}, 100), alone) << "beside three others";
+}
+
+TEST(Card, ABlockThatEndsOnALoudByteWithNoLoopFadesOverTheRamp)
+{
+    music::SampleMemory memory;
+    const auto address = memory.Upload(std::vector<std::uint8_t>(200, 100));
+    ASSERT_TRUE(address.has_value());
+    music::Card card(memory);
+    card.SetVolume(0, 64);
+    card.SetPeriod(0, 428);  // 0.17 bytes a frame: the block lasts about 1,160 frames
+    card.Trigger(0, *address, 200);
+    card.SetLoop(0, *address, 0);
+    std::vector<std::int16_t> sound(2 * 2 * music::Card::kMaxMixFrames);
+    card.Mix(std::span(sound).first(sound.size() / 2));
+    card.Mix(std::span(sound).subspan(sound.size() / 2));
+    EXPECT_FALSE(card.Sounding(0));
+    int loudest = 0;
+    int steepest = 0;
+    for (std::size_t index = 2; index < sound.size(); index += 2) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(sound[index])));
+        steepest = std::max(steepest, std::abs(sound[index] - sound[index - 2]));
+    }
+    // The note's start ramps up as steeply; the end no more, but for the output's DC blocker,
+    // which moves the level a few hundredths of its own as it falls, and the rounding.
+    EXPECT_GT(loudest, 5000);
+    EXPECT_LE(steepest, loudest * 105 / 100 / music::Card::kRampFrames + 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "music/engine.h"
 #include "music/periods.h"
@@ -36,6 +37,7 @@ struct Track {
     bool previous_theirs_on = false;
     int finetune = 0;
     bool above_b3 = false;           // plays a note above B-3, or slides towards one
+    bool below_c1 = false;           // plays a note below C-1, or slides towards one
     bool empty_swap = false;         // took an empty sample without a note
     bool late_delay = false;         // its note waited for a tick past the row
     bool porta_keeps_voice = false;  // a tone portamento kept the voice's sound (or silence)
@@ -105,7 +107,13 @@ public:
 private:
     void CompareSong(const char* field, int ours, int theirs, const music::TickView& view)
     {
-        if (ours != theirs) {
+        if (ours == theirs) {
+            return;
+        }
+        if (std::string_view(field) == "tempo" && module_.sample_count < music::kMaxSamples &&
+            !Allow("soundtracker-tempo").empty()) {
+            Explained("soundtracker-tempo");
+        } else {
             Unexplained(view, -1, field, ours, theirs);
         }
     }
@@ -163,6 +171,7 @@ private:
             track.late_delay = delay >= speed;
             if (porta) {
                 track.above_b3 = track.above_b3 || cell.note < kHighestPeriod;
+                track.below_c1 = track.below_c1 || cell.note > kLowestPeriod;
                 track.porta_keeps_voice =
                     track.porta_keeps_voice || cell.sample != 0 || !track.previous_sounding;
             }
@@ -170,6 +179,7 @@ private:
         if (!porta && frame == delay && delay < speed) {
             // A note that starts the voice afresh ends what earlier notes left.
             track.above_b3 = cell.note < kHighestPeriod;
+            track.below_c1 = cell.note > kLowestPeriod;
             track.empty_swap = false;
             track.porta_keeps_voice = false;
             track.period_offset.reset();
@@ -186,6 +196,9 @@ private:
                            const music::ChannelView& ours, const OracleChannel& theirs)
     {
         const double difference = ours.period - theirs.period;
+        if (module_.tracker == music::Tracker::MultiChannel && (track.above_b3 || track.below_c1)) {
+            return Allow("wide-scale");
+        }
         if (cell.Is(0x0) && cell.param != 0 && view.frame % 3 != 0) {
             return Allow("arpeggio");
         }
@@ -237,6 +250,10 @@ private:
             return Allow("end-timing");
         }
         if (ours.sounding && !theirs_on) {
+            // libxmp's longer ticks bring a sample's end some ticks sooner.
+            if (module_.sample_count < music::kMaxSamples && allowed_.count("soundtracker-tempo")) {
+                return "soundtracker-tempo";
+            }
             if (cell.IsExtended(0x9) && (cell.param & 0x0F) != 0) {
                 return Allow("retrigger-ended");
             }
@@ -309,18 +326,11 @@ Comparison CompareWithLibxmp(std::span<const std::uint8_t> file,
     }
     result.compared = true;
     Comparer comparer(engine.LoadedModule(), allowed, result);
-    double seconds = 0;
-    while (seconds < kMaxSongSeconds) {
-        const auto theirs = oracle->Next();
-        if (!theirs || theirs->loop_count > 0) {
-            break;
-        }
-        engine.Step(64);
-        const music::TickView ours = engine.Song().View();
-        comparer.CompareTick(ours, *theirs);
-        seconds += 2.5 / engine.Song().TickTempo();
-        ++result.ticks;
-    }
+    StepBeside(engine, *oracle, kMaxSongSeconds,
+               [&](const music::TickView& ours, const OracleTick& theirs, double, double) {
+                   comparer.CompareTick(ours, theirs);
+                   ++result.ticks;
+               });
     return result;
 }
 

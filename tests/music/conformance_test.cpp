@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "music/conformance.h"
 #include "music/corpus.h"
@@ -186,6 +187,15 @@ const std::vector<Fixture>& Fixtures()
           {0, 3, 0, 0, 1, 0x0, 0x00},
           {0, 4, 0, kE2, 0, 0x0, 0x00},
           {0, 5, 3, 0, 0, 0xD, 0x00}}},
+        {"Soundtracker's arpeggio and pitch bend",
+         "",
+         {{0, 0, 0, kC2, 1, 0x1, 0x37},
+          {0, 1, 0, 0, 0, 0x1, 0x0C},
+          {0, 2, 0, kE2, 1, 0x2, 0x03},
+          {0, 3, 0, 0, 0, 0x2, 0x20},
+          {0, 4, 0, 0, 0, 0x2, 0x45},
+          {0, 5, 3, 0, 0, 0x0, 0x00}},
+         {"soundtracker-tempo"}},
         {"eight channels",
          "8CHN",
          {{0, 0, 4, kC2, 1, 0x0, 0x47},
@@ -211,7 +221,13 @@ TEST(Conformance, EachFamilyOfEffectsPlaysAsLibxmpPlaysIt)
     for (const Fixture& fixture : Fixtures()) {
         SCOPED_TRACE(fixture.name);
         ModuleBuilder builder(fixture.signature);
-        builder.Sample(1, LoopedSquare()).Sample(2, LoopedSquare(40, 3)).Orders({0, 1, 2});
+        // Ultimate Soundtracker's samples have no finetune, and its files keep their tempo
+        // where the restart byte would be.
+        const bool soundtracker = std::string_view(fixture.signature).empty();
+        builder.Sample(1, LoopedSquare())
+            .Sample(2, LoopedSquare(40, soundtracker ? 0 : 3))
+            .Orders({0, 1, 2})
+            .Restart(soundtracker ? 120 : 0);
         for (const CellSpec& cell : fixture.cells) {
             builder.Cell(cell);
         }

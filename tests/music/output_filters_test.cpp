@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "music/dc_blocker.h"
 #include "music/limiter.h"
 #include "music/output_rate.h"
 #include "music/output_samples.h"
+#include "music/output_stage.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ std::vector<float> Sine(double hz, double amplitude, int frames)
 // The stages run over the sound in runs of the mixer's length, as the card calls them.
 constexpr std::size_t kRun = 1024;
 
-void InRuns(music::DcBlocker& blocker, std::vector<float>& left, std::vector<float>& right)
+void InRuns(music::OutputStage& blocker, std::vector<float>& left, std::vector<float>& right)
 {
     std::vector<std::int16_t> interleaved(2 * kRun);
     for (std::size_t start = 0; start < left.size(); start += kRun) {
         const std::size_t frames = std::min(kRun, left.size() - start);
         const std::span left_run = std::span(left).subspan(start, frames);
         const std::span right_run = std::span(right).subspan(start, frames);
-        blocker.Process(music::Spread::Sides(left_run, right_run), left_run, right_run,
-                        std::span(interleaved).first(2 * frames));
+        blocker.Write(music::Spread::Sides(left_run, right_run), left_run, right_run,
+                      std::span(interleaved).first(2 * frames));
     }
 }
 
@@ -67,7 +67,7 @@ double Peak(const std::vector<float>& samples, std::size_t from)
     return peak;
 }
 
-TEST(DcBlocker, PassesWhatIsHeardAndTakesOutWhatStandsStill)
+TEST(OutputStage, PassesWhatIsHeardAndTakesOutWhatStandsStill)
 {
     // A tone's level after a second, against what went in.
     const struct {
@@ -87,7 +87,7 @@ TEST(DcBlocker, PassesWhatIsHeardAndTakesOutWhatStandsStill)
         std::vector<float> left =
             test.hz == 0 ? std::vector<float>(frames, 10'000.0f) : Sine(test.hz, 10'000, frames);
         std::vector<float> right(left.size(), 0.0f);
-        music::DcBlocker blocker;
+        music::OutputStage blocker;
         InRuns(blocker, left, right);
         const double level = Peak(left, music::kOutputHz) / 10'000;
         EXPECT_GE(level, test.low);
@@ -96,12 +96,12 @@ TEST(DcBlocker, PassesWhatIsHeardAndTakesOutWhatStandsStill)
     }
 }
 
-TEST(DcBlocker, GroupsOfEightGiveWhatFramesOneByOneGiveAndTheLoudestSample)
+TEST(OutputStage, GroupsOfEightGiveWhatFramesOneByOneGiveAndTheLoudestSample)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> bus(-400'000.0f, 400'000.0f);
-    music::DcBlocker grouped;
-    music::DcBlocker one_by_one;
+    music::OutputStage grouped;
+    music::OutputStage one_by_one;
     // Runs of every length up to 19 one after another, each carrying the state of the last:
     // two buses spread as the card's placement spreads them, then sides made already.
     for (std::size_t frames = 0; frames <= 19; ++frames) {
@@ -123,9 +123,9 @@ TEST(DcBlocker, GroupsOfEightGiveWhatFramesOneByOneGiveAndTheLoudestSample)
             // Filled with what neither writes, so that a sample left unwritten shows.
             std::vector<std::int16_t> interleaved(2 * frames, 12'345);
             std::vector<std::int16_t> interleaved_too(2 * frames, -12'345);
-            const float peak = grouped.Process(spread, left, right, interleaved);
+            const float peak = grouped.Write(spread, left, right, interleaved);
             EXPECT_EQ(peak,
-                      one_by_one.ProcessFrameByFrame(spread, left_too, right_too, interleaved_too));
+                      one_by_one.WriteFrameByFrame(spread, left_too, right_too, interleaved_too));
             EXPECT_EQ(left, left_too);
             EXPECT_EQ(right, right_too);
             EXPECT_EQ(interleaved, interleaved_too);

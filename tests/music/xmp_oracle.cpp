@@ -6,7 +6,7 @@
 
 namespace music_test {
 
-std::unique_ptr<XmpOracle> XmpOracle::Open(std::span<const std::uint8_t> file)
+std::unique_ptr<XmpOracle> XmpOracle::Open(std::span<const std::uint8_t> file, XmpMode mode)
 {
     xmp_context context = xmp_create_context();
     if (xmp_load_module_from_memory(context, file.data(), static_cast<long>(file.size())) != 0) {
@@ -15,7 +15,9 @@ std::unique_ptr<XmpOracle> XmpOracle::Open(std::span<const std::uint8_t> file)
     }
     // Mixing at the player's rate puts the ends of samples at the same frames as ours.
     xmp_start_player(context, music::kOutputHz, XMP_FORMAT_MONO);
-    xmp_set_player(context, XMP_PLAYER_MODE, XMP_MODE_PROTRACKER);
+    if (mode == XmpMode::ProTracker) {
+        xmp_set_player(context, XMP_PLAYER_MODE, XMP_MODE_PROTRACKER);
+    }
     // ProTracker adds a 9xx offset to the sample's start once more after the note.
     xmp_set_player(context, XMP_PLAYER_FLAGS, XMP_FLAGS_FX9BUG);
     return std::unique_ptr<XmpOracle>(new XmpOracle(context));

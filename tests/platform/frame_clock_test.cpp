@@ -33,6 +33,13 @@ TEST(FrameClock, ReturnsTheNextBoundaryAndNeverTheSameFrameTwice)
     const auto later = clock.FrameStart(3'600) + frame / 3;
     EXPECT_EQ(clock.NextRetrace(later), clock.FrameStart(3'601));
     EXPECT_EQ(clock.NextRetrace(clock.FrameStart(3'601)), clock.FrameStart(3'602));
+    // A clock that steps back a minute: the next frame a period on, and on from there.
+    const auto back = clock.FrameStart(3'602) - std::chrono::seconds(60);
+    const auto next = clock.NextRetrace(back);
+    EXPECT_GT(next, back);
+    EXPECT_LE(next - back, frame + nanoseconds(1));
+    EXPECT_EQ(clock.NextRetrace(next), clock.FrameStart(3'604));
+    EXPECT_LE(clock.FrameStart(3'604) - next, frame + nanoseconds(1));
 }
 
 TEST(UnitsInFrames, CountsWholeUnitsOfTheExactFrameRatio)

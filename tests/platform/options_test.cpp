@@ -41,6 +41,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine)
         {"--keys", "Esc"},
         {"--headless=yes"},
         {"file.mod"},
+        {"--headless", "--trace", "a", "--trace=b"},
+        {"--scale", "2", "--scale", "3"},
     };
     for (const auto& arguments : refused) {
         const auto line = ParseCommandLine(arguments);

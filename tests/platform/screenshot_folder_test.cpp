@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,11 +74,43 @@ TEST_F(ScreenshotFolder, MakesMagInThePicturesFolderElseTakesTheCurrentOne)
         ".");
 }
 
-TEST_F(ScreenshotFolder, NamesTheFirstFreeNumber)
+TEST_F(ScreenshotFolder, ClaimsTheFirstFreeNumber)
 {
     std::ofstream(home_ / "mag-0001.png") << "x";
     std::ofstream(home_ / "mag-0003.png") << "x";
-    EXPECT_EQ(platform::FreeScreenshotName(home_), home_ / "mag-0002.png");
+    std::string error;
+    EXPECT_EQ(platform::ClaimScreenshotName(home_, error), home_ / "mag-0002.png");
+    EXPECT_EQ(fs::file_size(home_ / "mag-0002.png"), 0u);
+    EXPECT_EQ(platform::ClaimScreenshotName(home_, error), home_ / "mag-0004.png");
+    EXPECT_EQ(fs::file_size(home_ / "mag-0001.png"), 1u);
+    EXPECT_FALSE(platform::ClaimScreenshotName(home_ / "none", error));
+    EXPECT_EQ(error, (home_ / "none").string() + ": No such file or directory");
+}
+
+// Readers saving into one folder at once: every claim is a name of its own.
+TEST_F(ScreenshotFolder, ReadersSavingAtOnceNeverShareAName)
+{
+    constexpr int kReaders = 8;
+    constexpr int kShots = 25;
+    std::vector<std::vector<fs::path>> claimed(kReaders);
+    std::vector<std::thread> readers;
+    for (auto& names : claimed) {
+        readers.emplace_back([&] {
+            for (int shot = 0; shot < kShots; ++shot) {
+                std::string error;
+                names.push_back(platform::ClaimScreenshotName(home_, error).value_or(""));
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    std::set<fs::path> all;
+    for (const auto& names : claimed) {
+        all.insert(names.begin(), names.end());
+    }
+    EXPECT_EQ(all.size(), std::size_t{kReaders * kShots});
+    EXPECT_FALSE(all.contains(""));
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ TEST(MagPackCheck, RefusesABadCommandLineWithItsUsage)
                                                       {"check"},
                                                       {"build", "."},
                                                       {"preview", "."},
+                                                      {"export", "."},
                                                       {"check", ".", "--end"},
                                                       {"check", "--bad"},
                                                       {"build", ".", "-o", "a", "-o", "b"}}) {

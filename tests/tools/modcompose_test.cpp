@@ -195,6 +195,7 @@ TEST(ModComposeTest, ABadSourceNamesItsLineAndFault)
 // The column is that of the word the message quotes, else of the statement's first word.
 TEST(ModComposeTest, AnErrorNamesTheColumnOfItsWord)
 {
+    const std::string kPlayed = "track t\n    00 C-2 01 ...\npattern p t - - - - - - -\norder p\n";
     const struct {
         std::string source;
         const char* begins;
@@ -202,6 +203,15 @@ TEST(ModComposeTest, AnErrorNamesTheColumnOfItsWord)
         {"title \"x\"\nbogus 1\n", "bad.txt:2:1: error: 'bogus'"},
         {"track t\n    00 H-2 .. ...\n", "bad.txt:2:8: error: 'H-2'"},
         {"title \"x\n", "bad.txt:1:7: error: a name in quotes has no closing quote"},
+        // A sound that cannot be made points at the parameter to change, where it is given.
+        {"instrument 01 \"k\" tone\n    volume=9 sustain=0.5\n" + kPlayed,
+         "bad.txt:2:14: error: sustain"},
+        {"instrument 01 \"k\" tone voices=3 detune=2 loop=50 sustain=1\n" + kPlayed,
+         "bad.txt:1:33: error: the detune is too fine"},
+        {"instrument 01 \"k\" drum length=0\n" + kPlayed,
+         "bad.txt:1:24: error: the sample is empty"},
+        {"instrument 01 \"k\" tone cycle=34 length=0\n" + kPlayed,
+         "bad.txt:1:33: error: the sample is empty"},
     };
     for (const auto& c : kCases) {
         const modcompose::ComposeResult result = modcompose::Compose(c.source);

@@ -20,7 +20,7 @@ using testing_support::RunProgram;
 using testing_support::TestFolder;
 using testing_support::WriteFile;
 
-TEST(MusicTools, RefuseANumberThatIsNotWhole)
+TEST(MusicTools, RefuseABadNumberOrAnOptionGivenTwice)
 {
     const auto folder = TestFolder("music-tools-numbers");
     WriteFile(folder / "a.mod", SilentModule("M.K.", 1));
@@ -33,6 +33,11 @@ TEST(MusicTools, RefuseANumberThatIsNotWhole)
         {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", " 1"},
         {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1s"},
         {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1", "--separation", "nan"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "0x10"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1e2"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "-1"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "-o", "b.wav", "--seconds", "1"},
+        {MODRENDER_BINARY, "a.mod", "-o", "a.wav", "--seconds", "1", "--seconds", "2"},
     };
     for (const auto& run_of : runs) {
         const std::vector<std::string> arguments(run_of.begin() + 1, run_of.end());
@@ -40,6 +45,10 @@ TEST(MusicTools, RefuseANumberThatIsNotWhole)
         EXPECT_EQ(run.exit_code, 2) << run_of[0] << " '" << run_of.back() << "'";
         EXPECT_TRUE(run.err.starts_with("usage: ")) << run.err;
     }
+    const auto long_run =
+        RunProgram(MODRENDER_BINARY, folder, {"a.mod", "-o", "a.wav", "--seconds", "22001"});
+    EXPECT_EQ(long_run.exit_code, 2);
+    EXPECT_EQ(long_run.err, "modrender: --seconds takes at most 22000: a WAV file holds 4 GiB\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "a.wav"));
 }
 

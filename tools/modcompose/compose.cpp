@@ -31,10 +31,17 @@ ComposeResult Compose(std::string_view source)
     int last_line = 0;
     for (std::size_t i = 0; i < kSampleSlots; ++i) {
         const Instrument& in = song.instruments[i];
-        std::string error;
+        SynthesisError error;
         std::optional<Sample> sample = Synthesize(in, error);
         if (!sample) {
-            result.error = {in.line, 0, error};
+            result.error = {in.line, 0, error.message};
+            // At the parameter to change where the source gives it, else at the instrument.
+            for (const KeyPlace& place : in.places) {
+                if (place.key == error.key) {
+                    result.error.line = place.line;
+                    result.error.column = place.column;
+                }
+            }
             return result;
         }
         samples[i] = std::move(*sample);

@@ -24,8 +24,16 @@ enum class Kind { kEmpty, kTone, kFm, kPluck, kDrum, kMetal };
 // The oscillator of a tone, built from its harmonics so that nothing folds back.
 enum class Wave { kSine, kTriangle, kSaw, kSquare, kPulse };
 
+// Where a parameter stands in the source, so that an error of synthesis can point at it.
+struct KeyPlace {
+    std::string key;
+    int line = 0;
+    int column = 0;
+};
+
 struct Instrument {
     int line = 0;  // where the source defines it, so that synthesis errors can point there
+    std::vector<KeyPlace> places;  // of the parameters given
     std::string name;
     Kind kind = Kind::kEmpty;
     Wave wave = Wave::kSaw;

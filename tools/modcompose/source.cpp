@@ -341,9 +341,11 @@ private:
                 Fail("an instrument without a kind of sound takes no parameters");
                 return;
             }
-            if (!InstrumentKey(in, token.text.substr(0, eq), token.text.substr(eq + 1))) {
+            const std::string_view key = token.text.substr(0, eq);
+            if (!InstrumentKey(in, key, token.text.substr(eq + 1))) {
                 return;
             }
+            in.places.push_back({std::string(key), line_, ColumnOf(key)});
         }
     }
 

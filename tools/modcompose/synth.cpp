@@ -346,18 +346,18 @@ std::vector<std::int8_t> Quantize(const std::vector<double>& wave)
 
 }  // namespace
 
-std::optional<Sample> Synthesize(const Instrument& in, std::string& error)
+std::optional<Sample> Synthesize(const Instrument& in, SynthesisError& error)
 {
     if (in.kind == Kind::kEmpty) {
         return Sample{};
     }
     const int cycle = static_cast<int>(in.cycle);
     if (cycle % 2 != 0) {
-        error = "cycle must be an even number of samples";
+        error = {"cycle", "cycle must be an even number of samples"};
         return std::nullopt;
     }
     if (in.sustain > 0 && in.loop_ms == 0) {
-        error = "sustain needs a loop to hold it";
+        error = {"sustain", "sustain needs a loop to hold it"};
         return std::nullopt;
     }
     Frame f;
@@ -379,18 +379,19 @@ std::optional<Sample> Synthesize(const Instrument& in, std::string& error)
     const double cycles_apart = f.loop / in.cycle * (std::exp2(finest_cents / 1200) - 1);
     if (in.voices > 1 && in.detune > 0 && f.loop > 0 && cycles_apart < 0.5) {
         const double shortest_ms = 0.5 / (cycles_apart / f.loop) / f.rate_hz * 1000;
-        error = "the detune is too fine for the loop: make loop=" +
-                std::to_string(static_cast<int>(std::ceil(shortest_ms))) + " or longer";
+        error = {"detune", "the detune is too fine for the loop: make loop=" +
+                               std::to_string(static_cast<int>(std::ceil(shortest_ms))) +
+                               " or longer"};
         return std::nullopt;
     }
     const int bytes = f.head + f.loop;
     if (bytes < 2) {
-        error = "the sample is empty: give it a length";
+        error = {"length", "the sample is empty: give it a length"};
         return std::nullopt;
     }
     if (bytes > kMaxSampleBytes) {
-        error = "the sample takes " + std::to_string(bytes) + " bytes, more than a module's " +
-                std::to_string(kMaxSampleBytes);
+        error = {"length", "the sample takes " + std::to_string(bytes) +
+                               " bytes, more than a module's " + std::to_string(kMaxSampleBytes)};
         return std::nullopt;
     }
     Sample sample;

@@ -18,7 +18,12 @@ struct Sample {
     int loop_length = 0;            // bytes, even; 0 when the sample plays once
 };
 
+struct SynthesisError {
+    std::string key;  // the parameter to change
+    std::string message;
+};
+
 // Nothing, with the reason in `error`, when the parameters make no sample that fits a module.
-std::optional<Sample> Synthesize(const Instrument& instrument, std::string& error);
+std::optional<Sample> Synthesize(const Instrument& instrument, SynthesisError& error);
 
 }  // namespace modcompose

@@ -22,6 +22,7 @@
 #include "modlevels/keep_only.h"
 #include "modlevels/levels.h"
 #include "module_tool/named_module.h"
+#include "module_tool/tool_arguments.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
 
@@ -107,31 +108,29 @@ void PrintPower(const char* what, const modlevels::Power& power)
 
 int main(int argc, char** argv)
 {
-    const char* name = nullptr;
     modlevels::Keep keep = modlevels::KeepAll();
     bool each_second = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        const bool has_value = index + 1 < argc;
-        if (argument == "--channels" && has_value) {
-            if (!ReadList(argv[++index], 10, music::kMaxChannels, 1, keep.channels)) {
-                return Usage();
-            }
-        } else if (argument == "--samples" && has_value) {
-            if (!ReadList(argv[++index], 16, music::kMaxSamples, 0, keep.samples)) {
-                return Usage();
-            }
-        } else if (argument == "--each-second") {
-            each_second = true;
-        } else if (name == nullptr && argument[0] != '-') {
-            name = argv[index];
-        } else {
-            return Usage();
-        }
-    }
-    if (name == nullptr) {
+    const module_tool::ToolOption options[] = {
+        {"--channels",
+         [&](const char* value) {
+             return ReadList(value, 10, music::kMaxChannels, 1, keep.channels);
+         }},
+        {"--samples",
+         [&](const char* value) {
+             return ReadList(value, 16, music::kMaxSamples, 0, keep.samples);
+         }},
+        {"--each-second",
+         [&](const char*) {
+             each_second = true;
+             return true;
+         },
+         true},
+    };
+    const std::optional<const char*> given = module_tool::ReadToolArguments(argc, argv, options);
+    if (!given) {
         return Usage();
     }
+    const char* name = *given;
     music::Engine engine;
     const auto keep_only = [&keep](std::vector<std::uint8_t> bytes) {
         return modlevels::KeepOnly(bytes, keep);

@@ -3,15 +3,17 @@
 // --separation 100 puts every channel wholly on its side, as the Amiga did; the reader's own
 // placement is the default.
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/output_place.h"
 #include "module_tool/named_module.h"
+#include "module_tool/tool_arguments.h"
 #include "music/engine.h"
 #include "music/output_rate.h"
 #include "music/wav_file.h"
@@ -36,47 +38,50 @@ int CannotWrite(const std::string& error)
     return kCannotWrite;
 }
 
-// The whole of `text` is a number: nothing empty, no blanks before it, nothing after it.
+// The whole of `text` is a decimal number, digits with at most one point: nothing empty, no
+// sign, no blanks, no exponent, and no 0x10 taken for 16 or "nan" for a number.
 bool ReadNumber(const char* text, double& number)
 {
-    if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text)) != 0) {
+    const std::string_view digits = text;
+    const std::size_t point = digits.find('.');
+    const auto decimal = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digits.empty() || digits == "." || !decimal(digits.substr(0, point)) ||
+        (point != std::string_view::npos && !decimal(digits.substr(point + 1)))) {
         return false;
     }
-    char* end = nullptr;
-    number = std::strtod(text, &end);
-    return *end == '\0';
+    number = std::strtod(text, nullptr);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const char* name = nullptr;
     const char* output = nullptr;
     double seconds = -1;
     double separation = music::kDefaultSeparationPercent;
-    for (int index = 1; index < argc; ++index) {
-        const char* argument = argv[index];
-        const bool has_value = index + 1 < argc;
-        if (std::strcmp(argument, "--seconds") == 0 && has_value) {
-            if (!ReadNumber(argv[++index], seconds) || !(seconds >= 0 && seconds <= kMostSeconds)) {
-                return Usage();
-            }
-        } else if (std::strcmp(argument, "--separation") == 0 && has_value) {
-            if (!ReadNumber(argv[++index], separation) || !(separation >= 0 && separation <= 100)) {
-                return Usage();
-            }
-        } else if (std::strcmp(argument, "-o") == 0 && has_value) {
-            output = argv[++index];
-        } else if (name == nullptr && argument[0] != '-') {
-            name = argument;
-        } else {
-            return Usage();
-        }
-    }
-    if (name == nullptr || output == nullptr || seconds < 0) {
+    const module_tool::ToolOption options[] = {
+        {"--seconds", [&](const char* value) { return ReadNumber(value, seconds); }},
+        {"--separation",
+         [&](const char* value) { return ReadNumber(value, separation) && separation <= 100; }},
+        {"-o",
+         [&](const char* value) {
+             output = value;
+             return true;
+         }},
+    };
+    const std::optional<const char*> given = module_tool::ReadToolArguments(argc, argv, options);
+    if (!given || output == nullptr || seconds < 0) {
         return Usage();
     }
+    if (seconds > kMostSeconds) {
+        std::fprintf(stderr, "modrender: --seconds takes at most %.0f: a WAV file holds 4 GiB\n",
+                     kMostSeconds);
+        return 2;
+    }
+    const char* name = *given;
     const std::string input = name;
     if (const auto over = files::OutputOverInput(output, {.files = {&input, 1}})) {
         std::fprintf(stderr, "modrender: error: %s\n", over->c_str());

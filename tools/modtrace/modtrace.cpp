@@ -3,7 +3,8 @@
 //
 // After the lines that begin with "#", each line is
 //   TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL | ...   (one "|" group per channel)
-// PERIOD is what the voice plays, in Amiga periods (0 when silent); INS the channel's sample
+// PERIOD is what the voice plays, in Amiga periods (0 when silent; a 6- or 8-channel module's
+// notes beyond ProTracker's table as written); INS the channel's sample
 // number, or "--"; VOL its volume 0 to 64, after tremolo and before the master volume. FRM is
 // the tick within the row and counts on while a pattern delay repeats the row.
 // Without --ticks the trace ends with the last row of the order list, or after 20 minutes of
@@ -17,6 +18,7 @@
 
 #include "files/shown_text.h"
 #include "module_tool/named_module.h"
+#include "module_tool/tool_arguments.h"
 #include "music/engine.h"
 
 namespace {
@@ -27,6 +29,19 @@ int Usage()
 {
     std::fputs("usage: modtrace FILE [--ticks N]\n", stderr);
     return 2;
+}
+
+// The rules the module plays by, as the trace's header names them.
+const char* RulesOf(music::Tracker tracker)
+{
+    switch (tracker) {
+        case music::Tracker::UltimateSoundtracker:
+            return "Ultimate Soundtracker's effects 1 and 2 played as ProTracker's 0, 1 and 2";
+        case music::Tracker::MultiChannel:
+            return "notes beyond C-1 and B-3 played as written";
+        default:
+            return "ProTracker 2's rules";
+    }
 }
 
 void PrintTick(const music::TickView& view)
@@ -73,30 +88,23 @@ int OutputStatus(int first_error)
 
 int main(int argc, char** argv)
 {
-    const char* name = nullptr;
     long ticks = -1;
-    for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], "--ticks") == 0 && index + 1 < argc) {
-            if (!ReadCount(argv[++index], ticks)) {
-                return Usage();
-            }
-        } else if (name == nullptr && argv[index][0] != '-') {
-            name = argv[index];
-        } else {
-            return Usage();
-        }
-    }
-    if (name == nullptr) {
+    const module_tool::ToolOption options[] = {
+        {"--ticks", [&](const char* value) { return ReadCount(value, ticks); }},
+    };
+    const std::optional<const char*> given = module_tool::ReadToolArguments(argc, argv, options);
+    if (!given) {
         return Usage();
     }
+    const char* name = *given;
     music::Engine engine;
     if (!module_tool::LoadNamedModule("modtrace", name, engine)) {
         return 1;
     }
     const music::Module& module = engine.LoadedModule();
-    std::printf("# %s: %d channels, %d samples, song length %d, restart byte %d\n",
+    std::printf("# %s: %d channels, %d samples, song length %d, restart byte %d, %s\n",
                 files::Shown(name).c_str(), module.channels, module.sample_count,
-                module.song_length, module.restart);
+                module.song_length, module.restart, RulesOf(module.tracker));
     std::printf("# TICK POS PAT ROW FRM SPD BPM | PERIOD INS VOL (per channel)\n");
     const std::uint16_t master = music::LoadedMasterVolume(module.channels);
     int first_error = std::ferror(stdout) != 0 ? errno : 0;

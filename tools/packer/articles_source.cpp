@@ -143,7 +143,7 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
 }
 
 std::optional<ArticleTexts> ParseArticles(const std::filesystem::path& folder,
-                                          Diagnostics& diagnostics)
+                                          Diagnostics& diagnostics, ArticleNames* file_names)
 {
     std::array<std::string, issue::kArticles> names;
     std::error_code error;
@@ -203,6 +203,9 @@ std::optional<ArticleTexts> ParseArticles(const std::filesystem::path& folder,
             continue;
         }
         texts[n] = *text;
+        if (file_names != nullptr) {
+            (*file_names)[n] = names[n].substr(0, names[n].size() - 4);
+        }
     }
     return ok ? std::optional(std::move(texts)) : std::nullopt;
 }

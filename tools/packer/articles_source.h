@@ -28,9 +28,10 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
                                                         Diagnostics& diagnostics);
 
 using ArticleTexts = std::array<std::vector<std::uint8_t>, issue::kArticles>;
+using ArticleNames = std::array<std::string, issue::kArticles>;
 
-// All 35, from `folder`/articles.
+// All 35, from `folder`/articles; `names`, where given, gets their file names without `.txt`.
 std::optional<ArticleTexts> ParseArticles(const std::filesystem::path& folder,
-                                          Diagnostics& diagnostics);
+                                          Diagnostics& diagnostics, ArticleNames* names = nullptr);
 
 }  // namespace packer

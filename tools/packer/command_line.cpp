@@ -9,10 +9,11 @@
 namespace packer {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 3> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands = {{
     {"check", Command::Check},
     {"build", Command::Build},
     {"preview", Command::Preview},
+    {"export", Command::Export},
 }};
 
 }  // namespace
@@ -35,7 +36,7 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
     }
     command.folder = arguments[1];
     std::size_t i = 2;
-    if (command.command == Command::Preview) {
+    if (command.command == Command::Preview || command.command == Command::Export) {
         if (arguments.size() < 3 || arguments[2].starts_with("-")) {
             return std::nullopt;
         }

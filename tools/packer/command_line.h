@@ -1,7 +1,7 @@
 #pragma once
 
-// The command line of mag-pack, which mag-preview shares: `mag-pack preview` hands its whole
-// command line on to mag-preview, the program that draws the screens.
+// The command line of mag-pack, which mag-preview shares: `mag-pack preview` and `mag-pack
+// export` hand their whole command line on to mag-preview, the program that draws the screens.
 
 #include <filesystem>
 #include <optional>
@@ -13,18 +13,19 @@
 
 namespace packer {
 
-enum class Command { Check, Build, Preview };
+enum class Command { Check, Build, Preview, Export };
 
 struct PackerCommand {
     Command command = Command::Check;
     std::filesystem::path folder;
-    std::filesystem::path output;  // build: the C++ file to write; preview: the folder of pictures
+    std::filesystem::path output;  // build: the C++ file to write; preview, export: the folder
     PictureFiles pictures;
 };
 
 inline constexpr std::string_view kPackerUsage =
     "Usage: mag-pack check DIR [--background FILE] [--end FILE]\n"
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
+    "       mag-pack export DIR OUT [--background FILE] [--end FILE]\n"
     "       mag-pack build DIR -o FILE.cpp [--background FILE] [--end FILE]\n";
 
 // Nothing when the arguments (without the program's name) are not one of the usage's lines, or

@@ -1,5 +1,7 @@
 #include "packer/contact_sheet.h"
 
+#include "packer/html_text.h"
+
 namespace packer {
 namespace {
 
@@ -12,30 +14,6 @@ constexpr const char* kStyle =
     "figcaption { margin-top: 0.2em; }\n"
     "</style>\n";
 
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string Figure(const PreviewPicture& picture, const std::string& caption)
 {
     return "<figure><a href=\"" + picture.file + "\"><img src=\"" + picture.file + "\" alt=\"" +
@@ -47,7 +25,7 @@ std::string Figure(const PreviewPicture& picture, const std::string& caption)
 std::string ContactSheet(const std::string& issue_name, const std::vector<std::string>& titles,
                          const std::vector<PreviewPicture>& pictures)
 {
-    const std::string heading = "Preview of " + Escaped(issue_name);
+    const std::string heading = "Preview of " + HtmlEscaped(issue_name);
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + heading +
         "</title>\n" + kStyle + "</head>\n<body>\n<h1>" + heading + "</h1>\n";
@@ -60,7 +38,7 @@ std::string ContactSheet(const std::string& issue_name, const std::vector<std::s
             const std::string number =
                 (picture.article < 10 ? "0" : "") + std::to_string(picture.article);
             html += "<h2>" + number + " " +
-                    Escaped(titles[static_cast<std::size_t>(picture.article)]) + "</h2>\n";
+                    HtmlEscaped(titles[static_cast<std::size_t>(picture.article)]) + "</h2>\n";
         }
         html += Figure(picture, "page " + std::to_string(picture.page) + " of " +
                                     std::to_string(picture.pages));

@@ -142,7 +142,8 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     const auto palettes = palettes_file ? ParsePalettes(*palettes_file, diagnostics) : std::nullopt;
     const auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
-    auto articles = ParseArticles(folder, diagnostics);
+    ArticleNames article_names;
+    auto articles = ParseArticles(folder, diagnostics, &article_names);
     auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
                               palettes ? &palettes->menu : nullptr, diagnostics);
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
@@ -152,8 +153,13 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
         !end) {
         return std::nullopt;
     }
-    return PackedIssue{*palettes,      *menu, *font, std::move(*articles), std::move(*background),
-                       std::move(*end)};
+    return PackedIssue{*palettes,
+                       *menu,
+                       *font,
+                       std::move(*articles),
+                       std::move(*background),
+                       std::move(*end),
+                       std::move(article_names)};
 }
 
 std::string IssueDefinitions(const PackedIssue& issue)

@@ -32,6 +32,7 @@ struct PackedIssue {
     ArticleTexts articles;
     std::vector<std::uint8_t> background;
     std::vector<std::uint8_t> end;
+    ArticleNames article_names;  // each text's file name in articles/, without .txt
 };
 
 // The pictures to take where the folder holds none of its own; without them, such a folder gets

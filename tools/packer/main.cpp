@@ -1,7 +1,8 @@
 // mag-pack: the issue packer, the editor's command. `mag-pack check DIR` reports every problem
 // of an issue folder at once; `mag-pack preview DIR OUT` draws every screen of the issue as the
-// reader will show it (the work of mag-preview, which it hands over to); `mag-pack build DIR -o
-// FILE.cpp` writes the definitions the reader is built with, and is what the build runs.
+// reader will show it (the work of mag-preview, which it hands over to), and `mag-pack export DIR
+// OUT` the archive edition, text and pages, with those pictures; `mag-pack build DIR -o FILE.cpp`
+// writes the definitions the reader is built with, and is what the build runs.
 
 #include <algorithm>
 #include <cerrno>
@@ -22,12 +23,15 @@ namespace {
 
 constexpr const char* kHelp =
     "\n"
-    "Checks an issue folder of mag, draws its screens, or packs it for the build.\n"
+    "Checks an issue folder of mag, draws its screens, exports it, or packs it for the build.\n"
     "\n"
     "  check DIR          report every problem of the folder, one line each as\n"
     "                     FILE:LINE:COLUMN: error: ... (or warning:)\n"
     "  preview DIR OUT    write a PNG of the menu and of every page of every article into\n"
     "                     the folder OUT, with index.html to look at them all\n"
+    "  export DIR OUT     write the issue into the folder OUT as a static web site and as\n"
+    "                     text: OUT/index.html, a page for each article with its text and\n"
+    "                     pictures, OUT/text/NN-name.txt in UTF-8, OUT/issue.json\n"
     "  build DIR -o FILE  write the C++ definitions that the reader is built with\n"
     "  --background FILE  the background picture, where DIR holds none of its own\n"
     "  --end FILE         the end picture, where DIR holds none of its own\n"
@@ -118,7 +122,8 @@ int Run(int argc, char** argv)
     if (!command) {
         return Usage();
     }
-    if (command->command == packer::Command::Preview) {
+    if (command->command == packer::Command::Preview ||
+        command->command == packer::Command::Export) {
         return HandOverToPreview(argv);
     }
     if (const auto over = packer::OutputOverInput(*command)) {

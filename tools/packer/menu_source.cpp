@@ -115,4 +115,16 @@ std::optional<MenuTable> ParseTitles(const SourceFile& file, Diagnostics& diagno
     return table;
 }
 
+std::array<int, issue::kArticles> TitleHeadings()
+{
+    std::array<int, issue::kArticles> headings{};
+    std::size_t next_title = 0;
+    for (std::size_t s = 0; s < kSections.size(); ++s) {
+        for (int t = 0; t < kSections[s].titles; ++t) {
+            headings[next_title++] = static_cast<int>(s);
+        }
+    }
+    return headings;
+}
+
 }  // namespace packer

@@ -18,4 +18,7 @@ using MenuTable = std::array<issue::MenuRecord, issue::kMenuRecords>;
 // The whole table: headings and titles with the screen positions of the menu's layout.
 std::optional<MenuTable> ParseTitles(const SourceFile& file, Diagnostics& diagnostics);
 
+// The heading each article's title stands under, 0 to 9, by the menu's layout.
+std::array<int, issue::kArticles> TitleHeadings();
+
 }  // namespace packer

@@ -45,10 +45,7 @@ std::vector<std::string> Titles()
 
 class PreviewBackend final : public platform::ScreensOnlyBackend {
 public:
-    PreviewBackend(std::filesystem::path out, std::string issue_name)
-        : out_(std::move(out)), issue_name_(std::move(issue_name))
-    {
-    }
+    explicit PreviewBackend(std::filesystem::path out) : out_(std::move(out)) {}
 
     // Shoots the screen the reader waits on, and presses the key to the next one. After the
     // last page, or a picture that cannot be written, Esc leaves the screens.
@@ -90,23 +87,14 @@ public:
         return std::nullopt;
     }
 
-    // 0 once every picture and the contact sheet are written, else 1.
-    int Complete() { return !failed_ && WriteContactSheet() ? 0 : kCannotWrite; }
-
-private:
-    bool WriteContactSheet() const
+    // Every picture, once all are written.
+    std::optional<std::vector<PreviewPicture>> Pictures() const
     {
-        files::OutputFile file;
-        if (!file.Open((out_ / "index.html").string()) ||
-            !file.Write(ContactSheet(issue_name_, Titles(), pictures_)) || !file.Close()) {
-            std::fprintf(stderr, "mag-preview: error: cannot write %s\n", file.Error().c_str());
-            return false;
-        }
-        return true;
+        return failed_ ? std::nullopt : std::optional(pictures_);
     }
 
+private:
     std::filesystem::path out_;
-    std::string issue_name_;
     std::vector<PreviewPicture> pictures_;
     bool leaving_ = false;
     bool failed_ = false;
@@ -114,16 +102,31 @@ private:
 
 }  // namespace
 
-int RunPreview(const std::filesystem::path& out, const std::string& issue_name)
+std::optional<std::vector<PreviewPicture>> DrawScreens(const std::filesystem::path& out)
 {
-    auto owned = std::make_unique<PreviewBackend>(out, issue_name);
+    auto owned = std::make_unique<PreviewBackend>(out);
     PreviewBackend& backend = *owned;
     platform::InstallBackend(std::move(owned));
     // As the program driver does once the music plays: the graphics mode, then the screens
     // until the backend leaves them.
     screen::SetGraphicsMode();
     reader::RunScreens(reader::NextScreen::Menu, reader::NextScreen::End);
-    return backend.Complete();
+    return backend.Pictures();
+}
+
+int RunPreview(const std::filesystem::path& out, const std::string& issue_name)
+{
+    const auto pictures = DrawScreens(out);
+    if (!pictures) {
+        return kCannotWrite;
+    }
+    files::OutputFile file;
+    if (!file.Open((out / "index.html").string()) ||
+        !file.Write(ContactSheet(issue_name, Titles(), *pictures)) || !file.Close()) {
+        std::fprintf(stderr, "mag-preview: error: cannot write %s\n", file.Error().c_str());
+        return kCannotWrite;
+    }
+    return 0;
 }
 
 }  // namespace packer

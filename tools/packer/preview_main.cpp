@@ -1,7 +1,8 @@
-// mag-preview: the program behind `mag-pack preview DIR OUT`, with the same command line. It
-// reads and checks the issue folder as the packer does, and draws its screens with the reader's
-// own code (preview.h); it is a program of its own because it links the reader, which the
-// packer, running before the reader is built, cannot.
+// mag-preview: the program behind `mag-pack preview DIR OUT` and `mag-pack export DIR OUT`, with
+// the same command line. It reads and checks the issue folder as the packer does, and draws its
+// screens with the reader's own code (preview.h), for the preview or for the archive edition
+// (archive_export.h); it is a program of its own because it links the reader, which the packer,
+// running before the reader is built, cannot.
 
 #include <cstdio>
 #include <exception>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "files/utf8_path.h"
+#include "packer/archive_export.h"
 #include "packer/command_line.h"
 #include "packer/issue_at_run_time.h"
 #include "packer/issue_folder.h"
+#include "packer/module_facts.h"
 #include "packer/preview.h"
 
 namespace {
@@ -23,7 +26,8 @@ int Run(int argc, char** argv)
 {
     const auto command =
         packer::ParsePackerCommand(std::vector<std::string>(argv + 1, argv + argc));
-    if (!command || command->command != packer::Command::Preview) {
+    if (!command || (command->command != packer::Command::Preview &&
+                     command->command != packer::Command::Export)) {
         std::fputs(packer::kPackerUsage.data(), stderr);
         return kBadCommandLine;
     }
@@ -33,10 +37,13 @@ int Run(int argc, char** argv)
     }
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
+    const bool exporting = command->command == packer::Command::Export;
+    const auto music =
+        exporting && issue ? packer::ReadModuleFacts(command->folder, diagnostics) : std::nullopt;
     for (const packer::Diagnostic& d : diagnostics.All()) {
         std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
     }
-    if (!issue) {
+    if (!issue || (exporting && !music)) {
         return 1;
     }
     std::error_code error;
@@ -47,11 +54,13 @@ int Run(int argc, char** argv)
         constexpr int kCannotWrite = 4;
         return kCannotWrite;
     }
+    const packer::ArticleNames names = issue->article_names;
     packer::UseIssue(std::move(*issue));
     const auto folder = std::filesystem::absolute(command->folder).lexically_normal();
     const std::string name = folder.has_filename() ? folder.filename().string()
                                                    : folder.parent_path().filename().string();
-    return packer::RunPreview(command->output, name);
+    return exporting ? packer::RunExport(command->output, name, names, *music)
+                     : packer::RunPreview(command->output, name);
 }
 
 }  // namespace

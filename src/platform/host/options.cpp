@@ -110,6 +110,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     Options options;
     bool wants_headless_output = false;
+    std::vector<std::string_view> given;  // the options that take one value, as they came
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view name = arguments[i];
         std::optional<std::string> inline_value;
@@ -137,6 +138,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
         if (name == "--version") {
             return PrintAndExit{std::string(kVersion)};
+        }
+        // A value given twice would silently lose the first; only --shot takes many.
+        constexpr std::string_view kOnce[] = {"--scale", "--keys", "--trace", "--audio-out"};
+        if (std::find(std::begin(kOnce), std::end(kOnce), name) != std::end(kOnce)) {
+            if (std::find(given.begin(), given.end(), name) != given.end()) {
+                return Refusal{"mag: option '" + shown + "' is given twice"};
+            }
+            given.push_back(name);
         }
         bool ok = true;
         if (name == "--fullscreen") {

@@ -1,8 +1,13 @@
 #include "platform/host/screenshot_folder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include "files/system.h"
+#include "files/utf8_path.h"
 
 namespace platform {
 
@@ -30,18 +35,24 @@ std::filesystem::path ScreenshotFolder(const Environment& environment)
     return ".";
 }
 
-std::optional<std::filesystem::path> FreeScreenshotName(const std::filesystem::path& folder)
+std::optional<std::filesystem::path> ClaimScreenshotName(const std::filesystem::path& folder,
+                                                         std::string& error)
 {
     constexpr int kMostShots = 9999;
     for (int n = 1; n <= kMostShots; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "mag-%04d.png", n);
-        std::error_code error;
         const std::filesystem::path path = folder / name;
-        if (!std::filesystem::exists(path, error) && !error) {
+        if (std::FILE* claimed = files::CreateNewFile(files::Utf8Of(path))) {
+            std::fclose(claimed);
             return path;
         }
+        if (errno != EEXIST) {
+            error = files::Utf8Of(folder) + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
     }
+    error = "no free name from mag-0001.png to mag-9999.png in " + files::Utf8Of(folder);
     return std::nullopt;
 }
 

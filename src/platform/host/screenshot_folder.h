@@ -23,7 +23,11 @@ std::optional<std::filesystem::path> PicturesFolder(const Environment& environme
 // the current folder when that cannot be made.
 std::filesystem::path ScreenshotFolder(const Environment& environment);
 
-// The first free name of mag-0001.png to mag-9999.png in `folder`; nothing when all are taken.
-std::optional<std::filesystem::path> FreeScreenshotName(const std::filesystem::path& folder);
+// The first free name of mag-0001.png to mag-9999.png in `folder`, claimed: made there as an
+// empty file with O_EXCL, so that two readers saving into one folder never take the same name.
+// The screenshot is then written over it; one that fails leaves it to the caller to remove.
+// Nothing, with "FOLDER: REASON" in `error`, when all are taken or none can be made.
+std::optional<std::filesystem::path> ClaimScreenshotName(const std::filesystem::path& folder,
+                                                         std::string& error);
 
 }  // namespace platform

@@ -61,15 +61,21 @@ char32_t CodePointOf437(std::uint8_t byte)
     return kCodePoints[byte];
 }
 
-std::string Utf8Of437(std::string_view text)
+std::string Utf8Of437(std::span<const std::uint8_t> text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        AppendUtf8(byte == 0 ? U' ' : kCodePoints[byte], out);
+    for (const std::uint8_t byte : text) {
+        if (byte != 0) {
+            AppendUtf8(kCodePoints[byte], out);
+        }
     }
     return out;
+}
+
+std::string Utf8Of437(std::string_view text)
+{
+    return Utf8Of437(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace platform

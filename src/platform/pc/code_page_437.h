@@ -4,6 +4,7 @@
 // of the 256 bytes stands for, so that what the screen shows can leave it as text.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ namespace platform {
 // character.
 char32_t CodePointOf437(std::uint8_t byte);
 
-// `text`, bytes of code page 437, as UTF-8; a 0x00 becomes a space, as the screen shows it.
+// `text`, bytes of code page 437, as UTF-8, each byte the character it shows; a 0x00 has no
+// character and gives none.
+std::string Utf8Of437(std::span<const std::uint8_t> text);
 std::string Utf8Of437(std::string_view text);
 
 }  // namespace platform

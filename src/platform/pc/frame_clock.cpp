@@ -48,6 +48,13 @@ FrameClock::Clock::time_point FrameClock::NextRetrace(Clock::time_point now)
         --k;
     }
     last_frame_ = std::max(last_frame_ + 1, k + 1);
+    // Never more than two frames ahead of `now`, except where the clock stepped back (seen only
+    // under a fault injector): the wait would freeze the reader, and hold off a SIGTERM, until
+    // the clock caught up again. The frames are counted on from now instead.
+    const auto ahead = FrameStart(last_frame_) - now;
+    if (ahead > std::chrono::nanoseconds(2 * FrameStartNanos(1))) {
+        start_ = now - std::chrono::nanoseconds(FrameStartNanos(last_frame_ - 1));
+    }
     return FrameStart(last_frame_);
 }
 

@@ -29,7 +29,8 @@ public:
 
     // The start of the frame that a retrace wait begun at `now` returns at: the next frame
     // boundary after `now`, and never the same frame twice. After a stall (a suspended machine,
-    // a dragged window) that is simply the next boundary: missed frames are not made up.
+    // a dragged window) that is simply the next boundary: missed frames are not made up. A
+    // clock that steps back gets the next frame one period on, not when it catches up.
     Clock::time_point NextRetrace(Clock::time_point now);
 
 private:

@@ -249,13 +249,17 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
 void SdlBackend::SaveScreenshot(const Display& display)
 {
     const std::filesystem::path folder = ScreenshotFolder(ProcessEnvironment());
-    const std::optional<std::filesystem::path> name = FreeScreenshotName(folder);
-    std::string error =
-        "no free name from mag-0001.png to mag-9999.png in " + files::Utf8Of(folder);
+    std::string error;
+    const std::optional<std::filesystem::path> name = ClaimScreenshotName(folder, error);
     if (name && WriteScreenshot(display, files::Utf8Of(*name), error)) {
         // Standard output is the console's, byte for byte.
         std::fprintf(stderr, "mag: screenshot saved as %s\n", files::Utf8Of(*name).c_str());
         return;
+    }
+    if (name) {
+        // The empty file that claimed the name, and nothing else: the write left it as it was.
+        std::error_code ignored;
+        std::filesystem::remove(*name, ignored);
     }
     std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
     // Started from the desktop, nobody sees standard error.

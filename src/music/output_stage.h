@@ -1,5 +1,8 @@
 #pragma once
 
+// The card's output stage: it spreads the two mix buses over the sides, blocks their DC, finds
+// the loudest sample and writes the 16-bit samples.
+//
 // The card's output is AC-coupled, as every sound card's is: a first-order high-pass a few
 // hertz low on each side takes out what a sample's own offset, or a voice held on its last
 // byte, would leave standing, so that no constant eats into the headroom.
@@ -25,38 +28,11 @@
 #include <span>
 
 #include "music/output_rate.h"
+#include "music/pan_spread.h"
 
 namespace music {
 
-// The two sides as two buses spread over them, a frame at a time:
-// left = first * first_left + second * second_left, and the right alike.
-struct Spread {
-    std::span<const float> first;
-    std::span<const float> second;
-    float first_left = 0;
-    float second_left = 0;
-    float first_right = 0;
-    float second_right = 0;
-
-    // Sides already made, as they are.
-    static Spread Sides(std::span<const float> left, std::span<const float> right)
-    {
-        return {left, right, 1, 0, 0, 1};
-    }
-
-    // The sides of the frames from `from` on into `left` and `right`, a frame at a time.
-    void Into(std::span<float> left, std::span<float> right, std::size_t from = 0) const
-    {
-        for (std::size_t frame = from; frame < left.size(); ++frame) {
-            const float a = first[frame];
-            const float b = second[frame];
-            left[frame] = a * first_left + b * second_left;
-            right[frame] = a * first_right + b * second_right;
-        }
-    }
-};
-
-class DcBlocker {
+class OutputStage {
 public:
     static constexpr double kCutoffHz = 5.0;
 
@@ -76,11 +52,11 @@ public:
     // Writes the filtered sides of `buses` into `left` and `right`, each as long as the buses,
     // and into `interleaved`, twice as long, as ToOutputSamples does: the loudest sample it
     // wrote, as a magnitude. The buses may be `left` and `right` themselves.
-    float Process(const Spread& buses, std::span<float> left, std::span<float> right,
-                  std::span<std::int16_t> interleaved);
+    float Write(const Spread& buses, std::span<float> left, std::span<float> right,
+                std::span<std::int16_t> interleaved);
     // The same without the vector instructions.
-    float ProcessFrameByFrame(const Spread& buses, std::span<float> left, std::span<float> right,
-                              std::span<std::int16_t> interleaved);
+    float WriteFrameByFrame(const Spread& buses, std::span<float> left, std::span<float> right,
+                            std::span<std::int16_t> interleaved);
 
 private:
     // Each side's low-passed level after the last frame.

@@ -1,4 +1,4 @@
-#include "music/dc_blocker.h"
+#include "music/output_stage.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,9 @@
 namespace music {
 namespace {
 
-constexpr float kPole = DcBlocker::kPole;
-constexpr float kPole2 = DcBlocker::kPoles[1];
-constexpr float kGain = DcBlocker::kGain;
+constexpr float kPole = OutputStage::kPole;
+constexpr float kPole2 = OutputStage::kPoles[1];
+constexpr float kGain = OutputStage::kGain;
 constexpr std::size_t kGroup = 8;
 
 // The vector path, where the processor has one.
@@ -45,12 +45,12 @@ float GroupOfEight(float* side, float level, float& peak)
     const float carried = kGain * first[3];
     float last = level;
     for (int k = 0; k < 4; ++k) {
-        side[k] -= DcBlocker::kPoles[k] * level + kGain * first[k];
+        side[k] -= OutputStage::kPoles[k] * level + kGain * first[k];
         peak = std::max(peak, std::fabs(side[k]));
     }
     for (int k = 0; k < 4; ++k) {
-        last =
-            DcBlocker::kLaterPoles[k] * level + kGain * second[k] + DcBlocker::kPoles[k] * carried;
+        last = OutputStage::kLaterPoles[k] * level + kGain * second[k] +
+               OutputStage::kPoles[k] * carried;
         side[4 + k] -= last;
         peak = std::max(peak, std::fabs(side[4 + k]));
     }
@@ -78,13 +78,13 @@ float Settled(float level)
 
 }  // namespace
 
-void DcBlocker::Reset()
+void OutputStage::Reset()
 {
     left_level_ = 0;
     right_level_ = 0;
 }
 
-float DcBlocker::ProcessFrameByFrame(const Spread& buses, std::span<float> left,
+float OutputStage::WriteFrameByFrame(const Spread& buses, std::span<float> left,
                                      std::span<float> right, std::span<std::int16_t> interleaved)
 {
     buses.Into(left, right);
@@ -100,11 +100,11 @@ float DcBlocker::ProcessFrameByFrame(const Spread& buses, std::span<float> left,
     return peak;
 }
 
-float DcBlocker::Process(const Spread& buses, std::span<float> left, std::span<float> right,
+float OutputStage::Write(const Spread& buses, std::span<float> left, std::span<float> right,
                          std::span<std::int16_t> interleaved)
 {
     if (kVectorGroups == nullptr) {
-        return ProcessFrameByFrame(buses, left, right, interleaved);
+        return WriteFrameByFrame(buses, left, right, interleaved);
     }
     float peak = 0;
     const std::size_t groups = kVectorGroups(buses, left.data(), right.data(), interleaved.data(),
