@@ -1,12 +1,10 @@
 #include "files/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "files/system.h"
 
 namespace files {
 namespace {
@@ -30,7 +28,7 @@ InputFile ReadOpen(int fd, std::size_t limit_bytes, std::size_t size_hint)
     std::vector<std::uint8_t> chunk(kReadChunkBytes);
     while (read.bytes.size() <= limit_bytes) {
         const std::size_t want = std::min(chunk.size(), limit_bytes + 1 - read.bytes.size());
-        const ssize_t got = ::read(fd, chunk.data(), want);
+        const long got = ReadSome(fd, chunk.data(), want);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -53,22 +51,22 @@ InputFile ReadOpen(int fd, std::size_t limit_bytes, std::size_t size_hint)
 
 InputFile ReadInputFile(const char* path, std::size_t limit_bytes)
 {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenForReading(path);
     if (fd < 0) {
         return Failure(InputError::CannotOpen, std::strerror(errno));
     }
-    struct stat status {};
+    const Standing standing = StandingOf(fd);
     InputFile read;
-    if (fstat(fd, &status) != 0) {
-        read = Failure(InputError::ReadFailed, std::strerror(errno));
-    } else if (S_ISDIR(status.st_mode)) {
+    if (standing.error_number != 0) {
+        read = Failure(InputError::ReadFailed, std::strerror(standing.error_number));
+    } else if (standing.kind == Kind::Directory) {
         read = Failure(InputError::NotRegular, "a directory, not a file");
-    } else if (!S_ISREG(status.st_mode)) {
+    } else if (standing.kind != Kind::Regular) {
         read = Failure(InputError::NotRegular, "not a regular file");
     } else {
-        read = ReadOpen(fd, limit_bytes, static_cast<std::size_t>(status.st_size));
+        read = ReadOpen(fd, limit_bytes, static_cast<std::size_t>(standing.size_bytes));
     }
-    close(fd);
+    CloseDescriptor(fd);
     return read;
 }
 

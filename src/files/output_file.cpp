@@ -1,9 +1,5 @@
 #include "files/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,24 +10,29 @@
 #include <system_error>
 
 #include "files/shown_text.h"
+#include "files/system.h"
+#include "files/utf8_path.h"
 
 namespace files {
 namespace {
 
-bool IsStream(mode_t mode)
-{
-    return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
-}
+// The temporary's name leaves room for its dot and number within the 255 bytes of a name.
+constexpr std::size_t kMostKeptNameBytes = 200;
+// Temporaries left by runs that were killed take their numbers; past this many, the folder is
+// taken to be in trouble.
+constexpr int kMostTemporaryTries = 1000;
 
 // A descriptor of this process named as a path (/dev/stdout, /dev/fd/3), as a shell's redirection
 // hands one over: its link leads to whatever the shell opened, which is the user's to name.
 std::optional<int> OwnDescriptor(std::string_view path)
 {
+    constexpr int kStandardOutput = 1;
+    constexpr int kStandardError = 2;
     if (path == "/dev/stdout") {
-        return STDOUT_FILENO;
+        return kStandardOutput;
     }
     if (path == "/dev/stderr") {
-        return STDERR_FILENO;
+        return kStandardError;
     }
     for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
         if (!path.starts_with(folder)) {
@@ -46,12 +47,6 @@ std::optional<int> OwnDescriptor(std::string_view path)
     }
     return std::nullopt;
 }
-
-// The temporary's name leaves room for its dot and number within the 255 bytes of a name.
-constexpr std::size_t kMostKeptNameBytes = 200;
-// Temporaries left by runs that were killed take their numbers; past this many, the folder is
-// taken to be in trouble.
-constexpr int kMostTemporaryTries = 1000;
 
 }  // namespace
 
@@ -77,99 +72,68 @@ bool OutputFile::Open(const std::string& path)
     if (const std::optional<int> own = OwnDescriptor(path)) {
         // Written through the descriptor itself, at its offset, as the shell would: opened
         // again by its name it would start at 0, over what an appending redirection kept.
-        return OpenDescriptor(fcntl(*own, F_DUPFD_CLOEXEC, 0));
+        file_ = OpenCopyOfDescriptor(*own);
+        return file_ != nullptr || Fail(errno);
     }
-    struct stat standing {};
-    if (lstat(path.c_str(), &standing) != 0) {
-        return errno == ENOENT ? OpenTemporary(0666) : Fail(errno);
+    const Standing standing = StandingAt(path);
+    if (standing.error_number != 0) {
+        return Fail(standing.error_number);
     }
-    if (S_ISLNK(standing.st_mode)) {
-        struct stat led_to {};
-        if (stat(path.c_str(), &led_to) == 0 && IsStream(led_to.st_mode)) {
+    switch (standing.kind) {
+        case Kind::Missing:
+            return OpenTemporary(0666);
+        case Kind::Link:
+            if (LedToBy(path).kind == Kind::Stream) {
+                return OpenStream();
+            }
+            return Fail("a link stands there, and an output is never written through one");
+        case Kind::Stream:
             return OpenStream();
-        }
-        return Fail("a link stands there, and an output is never written through one");
-    }
-    if (IsStream(standing.st_mode)) {
-        return OpenStream();
-    }
-    if (S_ISDIR(standing.st_mode)) {
-        return Fail(EISDIR);
-    }
-    if (!S_ISREG(standing.st_mode)) {
-        return Fail("not a regular file, a terminal or a pipe");
+        case Kind::Directory:
+            return Fail(EISDIR);
+        case Kind::Other:
+            return Fail("not a regular file, a terminal or a pipe");
+        case Kind::Regular:
+            break;
     }
     // The rename needs only the folder's permission; the file's own is what the user set.
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return Fail(errno);
+    if (const int refusal = WriteRefusal(path); refusal != 0) {
+        return Fail(refusal);
     }
-    return OpenTemporary(standing.st_mode & 0777);
+    return OpenTemporary(standing.permissions);
 }
 
 bool OutputFile::OpenStream()
 {
-    // O_NONBLOCK for the open only: a FIFO without a reader then fails with ENXIO instead of
-    // waiting; the writes that follow block as usual, so that a slow pipe loses nothing.
-    const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return Fail(errno);
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error_number = errno;
-        close(fd);
-        return Fail(error_number);
-    }
-    return OpenDescriptor(fd);
-}
-
-bool OutputFile::OpenDescriptor(int fd)
-{
-    if (fd < 0) {
-        return Fail(errno);
-    }
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        const int error_number = errno;
-        close(fd);
-        return Fail(error_number);
-    }
-    return true;
+    file_ = OpenStreamForWriting(path_);
+    return file_ != nullptr || Fail(errno);
 }
 
 bool OutputFile::OpenTemporary(unsigned permissions)
 {
-    const std::filesystem::path target(path_);
-    const std::string name = target.filename().string();
+    const std::filesystem::path target = PathOf(path_);
+    const std::string name = Utf8Of(target.filename());
     if (name.empty() || name == "." || name == "..") {
         return Fail(EISDIR);
     }
     const std::string kept = "." + name.substr(0, kMostKeptNameBytes);
-    int fd = -1;
-    for (int n = 1; n <= kMostTemporaryTries && fd < 0; ++n) {
+    for (int n = 1; n <= kMostTemporaryTries && file_ == nullptr; ++n) {
         const std::string suffix = n == 1 ? ".tmp" : "." + std::to_string(n) + ".tmp";
-        temporary_ = (target.parent_path() / (kept + suffix)).string();
-        // O_EXCL also refuses a link planted under the temporary's name.
-        fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
+        temporary_ = Utf8Of(target.parent_path() / PathOf(kept + suffix));
+        // Refused where even a link stands under the temporary's name.
+        file_ = CreateNewFile(temporary_);
+        if (file_ == nullptr && errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
+    if (file_ == nullptr) {
         const int error_number = errno;
         temporary_.clear();
         return Fail(error_number);
     }
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        const int error_number = errno;
-        close(fd);
-        RemoveTemporary();
-        return Fail(error_number);
-    }
     // A file replaced keeps the permissions it had; a new one takes the umask's, from open.
-    if (permissions != 0666 && fchmod(fd, permissions) != 0) {
-        const int error_number = errno;
+    if (const int error_number = permissions != 0666 ? SetPermissions(file_, permissions) : 0;
+        error_number != 0) {
         std::fclose(file_);
         file_ = nullptr;
         RemoveTemporary();
@@ -197,7 +161,7 @@ bool OutputFile::Write(std::string_view text)
 
 bool OutputFile::Seekable() const
 {
-    return file_ != nullptr && lseek(fileno(file_), 0, SEEK_CUR) >= 0;
+    return file_ != nullptr && files::Seekable(file_);
 }
 
 bool OutputFile::SeekTo(long offset)
@@ -222,8 +186,10 @@ bool OutputFile::Close()
     }
     // On the disk before the rename, so that after a crash the path holds the old file or the
     // new one, never a new name over missing bytes.
-    if (!temporary_.empty() && !Failed() && fdatasync(fileno(file_)) != 0) {
-        Fail(errno);
+    if (!temporary_.empty() && !Failed()) {
+        if (const int error_number = SyncToDisk(file_); error_number != 0) {
+            Fail(error_number);
+        }
     }
     errno = 0;
     if (std::fclose(file_) != 0) {
@@ -231,10 +197,10 @@ bool OutputFile::Close()
     }
     file_ = nullptr;
     if (!temporary_.empty() && !Failed()) {
-        if (std::rename(temporary_.c_str(), path_.c_str()) == 0) {
+        if (const int error_number = ReplaceWith(temporary_, path_); error_number == 0) {
             temporary_.clear();
         } else {
-            Fail(errno);
+            Fail(error_number);
         }
     }
     RemoveTemporary();
@@ -263,7 +229,7 @@ bool OutputFile::Fail(std::string reason)
 void OutputFile::RemoveTemporary()
 {
     if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
+        RemoveFile(temporary_);
         temporary_.clear();
     }
 }

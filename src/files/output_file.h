@@ -65,7 +65,6 @@ private:
     bool Fail(int error_number);
     bool Fail(std::string reason);
     bool OpenStream();
-    bool OpenDescriptor(int fd);
     bool OpenTemporary(unsigned permissions);
     void RemoveTemporary();
 

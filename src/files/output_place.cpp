@@ -1,12 +1,12 @@
 #include "files/output_place.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "files/shown_text.h"
+#include "files/system.h"
+#include "files/utf8_path.h"
 
 namespace files {
 namespace {
@@ -17,22 +17,21 @@ namespace fs = std::filesystem;
 fs::path Resolved(const std::string& path)
 {
     std::error_code error;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
-    return error ? fs::absolute(path, error).lexically_normal() : resolved;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(PathOf(path), error), error);
+    return error ? fs::absolute(PathOf(path), error).lexically_normal() : resolved;
 }
 
 bool IsStream(const std::string& path)
 {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    const Kind kind = LedToBy(path).kind;
+    return kind != Kind::Missing && kind != Kind::Regular && kind != Kind::Directory;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    struct stat first {};
-    struct stat second {};
-    if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code error;
+    if (const bool same = fs::equivalent(PathOf(a), PathOf(b), error); !error) {
+        return same;
     }
     return Resolved(a) == Resolved(b);
 }

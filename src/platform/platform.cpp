@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/host/backend.h"
+#include "platform/host/console_streams.h"
 #include "platform/host/options.h"
 #include "platform/host/window_backend.h"
 #include "platform/install_backend.h"
@@ -78,8 +79,8 @@ bool StandardOutputWritten(int& stdout_error)
 
 std::optional<int> StartPlatform(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLine command_line = ParseCommandLine(arguments);
+    PrepareStandardStreams();
+    const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
         errno = 0;
         std::fputs(print->text.c_str(), stdout);

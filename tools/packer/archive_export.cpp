@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/utf8_path.h"
 #include "issue/issue.h"
 #include "packer/archive_metadata.h"
 #include "packer/archive_site.h"
@@ -104,8 +105,8 @@ int RunExport(const std::filesystem::path& out, const std::string& issue_name,
         std::error_code error;
         std::filesystem::create_directories(out / folder, error);
         if (error) {
-            std::fprintf(stderr, "mag-preview: error: cannot make %s: %s\n", (out / folder).c_str(),
-                         error.message().c_str());
+            std::fprintf(stderr, "mag-preview: error: cannot make %s: %s\n",
+                         files::Utf8Of(out / folder).c_str(), error.message().c_str());
             return kCannotWrite;
         }
     }

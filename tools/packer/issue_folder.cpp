@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/utf8_path.h"
 #include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
@@ -83,7 +84,7 @@ constexpr LoadRefusal kLoadRefusals[] = {
 // at start is found here.
 void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
 {
-    const music::ModuleFile file = music::ReadModuleFile(path.c_str());
+    const music::ModuleFile file = music::ReadModuleFile(files::Utf8Of(path).c_str());
     if (file.result != music::LoadResult::Ok) {
         diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
         return;

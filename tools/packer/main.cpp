@@ -4,19 +4,19 @@
 // OUT` the archive edition, text and pages, with those pictures; `mag-pack build DIR -o FILE.cpp`
 // writes the definitions the reader is built with, and is what the build runs.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/output_file.h"
 #include "packer/command_line.h"
+#include "packer/hand_over.h"
 #include "packer/issue_folder.h"
 
 namespace {
@@ -96,11 +96,9 @@ bool StandardOutputWritten()
 // Runs mag-preview in this process's place with the same arguments; returns only on failure.
 int HandOverToPreview(char** argv)
 {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path folder = packer::OwnFolder();
     for (const char* relative : kPreviewPaths) {
-        const auto path = self.parent_path() / relative;
-        execv(path.c_str(), argv);
+        packer::RunInPlace(folder / relative, argv);
     }
     std::fprintf(stderr, "mag-pack: error: cannot run mag-preview, which draws the screens: %s\n",
                  std::strerror(errno));

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/utf8_path.h"
 #include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
@@ -24,7 +25,8 @@ std::optional<std::vector<std::uint8_t>> ModuleBytes(const std::filesystem::path
 {
     std::error_code error;
     if (std::filesystem::exists(folder / "LANTERN.MOD", error)) {
-        music::ModuleFile file = music::ReadModuleFile((folder / "LANTERN.MOD").c_str());
+        music::ModuleFile file =
+            music::ReadModuleFile(files::Utf8Of(folder / "LANTERN.MOD").c_str());
         if (file.result != music::LoadResult::Ok) {
             diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
             return std::nullopt;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/utf8_path.h"
 #include "packer/archive_export.h"
 #include "packer/command_line.h"
 #include "packer/issue_at_run_time.h"
@@ -48,8 +49,8 @@ int Run(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(command->output, error);
     if (error) {
-        std::fprintf(stderr, "mag-preview: error: cannot make %s: %s\n", command->output.c_str(),
-                     error.message().c_str());
+        std::fprintf(stderr, "mag-preview: error: cannot make %s: %s\n",
+                     files::Utf8Of(command->output).c_str(), error.message().c_str());
         constexpr int kCannotWrite = 4;
         return kCannotWrite;
     }

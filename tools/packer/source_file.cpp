@@ -2,6 +2,7 @@
 
 #include "files/input_file.h"
 #include "files/output_place.h"
+#include "files/utf8_path.h"
 
 namespace packer {
 namespace {
@@ -32,7 +33,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, cons
                                          FileKind kind, Diagnostics& diagnostics)
 {
     const KindLimit& limit = LimitOf(kind);
-    files::InputFile read = files::ReadInputFile(path.c_str(), limit.bytes);
+    files::InputFile read = files::ReadInputFile(files::Utf8Of(path).c_str(), limit.bytes);
     if (read.error != files::InputError::None) {
         diagnostics.Error(name, 0, 0, "cannot read: " + read.reason);
         return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -15,6 +14,7 @@
 #include "music/wav_file.h"
 #include "platform/headless/key_script.h"
 #include "platform/host/screenshot.h"
+#include "platform/host/stop_signals.h"
 #include "platform/pc/frame_clock.h"
 #include "platform/pc/module_player.h"
 
@@ -36,13 +36,7 @@ extern "C" void RequestStop(int signal_number)
 
 void StopOnSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal_number, &action, nullptr);
-    }
+    OnStopSignals(RequestStop);
 }
 
 // Samples of output in the first `frames` frames, counted exactly so that the music keeps step

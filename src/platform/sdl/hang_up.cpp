@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/host/stop_signals.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -16,11 +18,7 @@ extern "C" void RaiseTerminate(int signal_number)
 
 void EndRunOnHangUp()
 {
-    struct sigaction action {};
-    action.sa_handler = RaiseTerminate;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
+    OnHangUp(RaiseTerminate);
 }
 
 }  // namespace platform::sdl

@@ -24,6 +24,8 @@
 #include <thread>
 #include <utility>
 
+#include "files/utf8_path.h"
+#include "platform/host/console_streams.h"
 #include "platform/host/screenshot.h"
 #include "platform/host/screenshot_folder.h"
 #include "platform/pc/code_page_437.h"
@@ -221,6 +223,7 @@ SdlBackend::Outcome SdlBackend::Handle(const SDL_Event& event, const Display& di
             window_->NeedRedraw();
             break;
         case SDL_WINDOWEVENT:
+            window_->KeepFrameOnScreen();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return {.quit = true};
@@ -248,9 +251,9 @@ void SdlBackend::SaveScreenshot(const Display& display)
     const std::filesystem::path folder = ScreenshotFolder(ProcessEnvironment());
     std::string error;
     const std::optional<std::filesystem::path> name = ClaimScreenshotName(folder, error);
-    if (name && WriteScreenshot(display, name->string(), error)) {
+    if (name && WriteScreenshot(display, files::Utf8Of(*name), error)) {
         // Standard output is the console's, byte for byte.
-        std::fprintf(stderr, "mag: screenshot saved as %s\n", name->c_str());
+        std::fprintf(stderr, "mag: screenshot saved as %s\n", files::Utf8Of(*name).c_str());
         return;
     }
     if (name) {
@@ -390,6 +393,7 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options,
     if (!window) {
         return refuse(reason.c_str());
     }
+    LeaveOwnConsole();
     // Keys arrive as key events only; no text input and no input method in between.
     SDL_StopTextInput();
     return std::make_unique<SdlBackend>(std::move(window), options);

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
+
+#include "platform/sdl/gpu_device.h"
 
 namespace platform::sdl {
 namespace {
@@ -29,13 +30,6 @@ bool MonitorKeepsUp(SDL_Window* window)
            mode.refresh_rate == 0 || mode.refresh_rate >= kSlowestKeepingUpHz;
 }
 
-// Whether the machine has a graphics device at all: Linux's direct rendering devices.
-bool HasGpuDevice()
-{
-    std::error_code error;
-    return std::filesystem::exists("/dev/dri", error);
-}
-
 // An OpenGL that rasterises on the processor (Mesa's llvmpipe or softpipe, on a machine without
 // a GPU or under Xvfb) spends several times what SDL's own software renderer on the window's
 // framebuffer spends on each frame of a fade.
@@ -55,6 +49,15 @@ bool RastersOnProcessor(SDL_Renderer* renderer)
     }
     const std::string_view text(reinterpret_cast<const char*>(name));
     return text.find("llvmpipe") != text.npos || text.find("softpipe") != text.npos;
+}
+
+// SDL's software renderer paints on the window's surface as our own painter does, and when it
+// was made first, a window made fullscreen at once shows none of either's presents until the
+// picture changes. Asked for by SDL's hint, the window's surface is painted by ours instead.
+bool SoftwareAsked()
+{
+    const char* const driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && std::string_view(driver) == "software";
 }
 
 std::uint32_t Argb(const DacColour& colour)
@@ -125,7 +128,8 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdl_window, kSmallestWindow.width, kSmallestWindow.height);
-    std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale));
+    std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale, factor));
+    window->KeepFrameOnScreen();
     if (!window->CreateRenderer()) {
         error = SDL_GetError();
         return nullptr;
@@ -160,8 +164,11 @@ bool Window::CreateRenderer()
     const Uint32 vsync = MonitorKeepsUp(window_) ? SDL_RENDERER_PRESENTVSYNC : 0;
     // Target textures are not asked for: a renderer without them still filters the picture
     // into the rectangle, only more softly.
-    renderer_ = chosen || HasGpuDevice() ? SDL_CreateRenderer(window_, -1, vsync) : nullptr;
-    if (!chosen && (renderer_ == nullptr || RastersOnProcessor(renderer_))) {
+    renderer_ = (chosen || HasGpuDevice()) && !SoftwareAsked()
+                    ? SDL_CreateRenderer(window_, -1, vsync)
+                    : nullptr;
+    // Where no renderer can be made, the window's surface is the fall-back.
+    if (renderer_ == nullptr || (!chosen && RastersOnProcessor(renderer_))) {
         if (renderer_ != nullptr) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
@@ -194,6 +201,43 @@ bool Window::Show(const Display& display)
     }
     redraw_ = false;
     return true;
+}
+
+void Window::KeepFrameOnScreen()
+{
+    // A window manager frames the window only after it is shown, and says so with the frame's
+    // extents; the usable area counts no frame, so a window of exactly its height would lose
+    // the title bar's height of rows under the screen's edge. Without a window manager the
+    // frame stays empty and nothing changes.
+    if (opening_factor_ <= 1) {
+        return;
+    }
+    const PixelSize opened{kGraphicsScreen.width * opening_factor_,
+                           kGraphicsScreen.height * opening_factor_};
+    PixelSize now{};
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    if (!(now == opened) || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        opening_factor_ = 0;
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_Rect usable{};
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0 ||
+        SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &usable) != 0) {
+        return;
+    }
+    const int factor = opening_factor_;
+    opening_factor_ = 0;
+    if (opened.width + left + right <= usable.w && opened.height + top + bottom <= usable.h) {
+        return;
+    }
+    const int smaller = factor - 1;
+    SDL_SetWindowSize(window_, kGraphicsScreen.width * smaller, kGraphicsScreen.height * smaller);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::ToggleFullscreen()

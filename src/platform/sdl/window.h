@@ -43,6 +43,9 @@ public:
 
     // The window was exposed, restored or resized: the next Show draws even if nothing changed.
     void NeedRedraw() { redraw_ = true; }
+    // A window event came: once the window manager's frame is known, a window still at its
+    // opening size whose frame would leave rows of it off the screen is made one factor smaller.
+    void KeepFrameOnScreen();
     void ToggleFullscreen();
     // Shows `text` in the title bar instead of the title; an empty text brings the title back.
     void SetNotice(const std::string& text);
@@ -52,8 +55,8 @@ public:
     void StopVsync();
 
 private:
-    Window(SDL_Window* window, bool whole_factors_only)
-        : window_(window), whole_factors_only_(whole_factors_only)
+    Window(SDL_Window* window, bool whole_factors_only, int opening_factor)
+        : window_(window), whole_factors_only_(whole_factors_only), opening_factor_(opening_factor)
     {
     }
     // A renderer, or none when OpenGL would raster on the processor; false when the window can
@@ -74,6 +77,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool whole_factors_only_ = false;
+    // The factor the window opened at; 0 once its frame was seen or its size changed.
+    int opening_factor_ = 0;
     // None: the picture is painted into the window's surface.
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
