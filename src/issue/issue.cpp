@@ -42,4 +42,24 @@ std::span<const std::uint8_t> ArticleText(int index)
     return in_use->articles[static_cast<std::size_t>(index)];
 }
 
+std::string_view PromptTitle()
+{
+    return in_use->prompt_title;
+}
+
+std::string_view Farewell()
+{
+    return in_use->farewell;
+}
+
+std::string_view Name()
+{
+    return in_use->name;
+}
+
+std::string_view About()
+{
+    return in_use->about;
+}
+
 }  // namespace issue

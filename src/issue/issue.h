@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace issue {
 
@@ -50,6 +51,13 @@ struct Issue {
     std::span<const std::uint8_t> background;
     std::span<const std::uint8_t> end;
     std::array<std::span<const std::uint8_t>, kArticles> articles{};
+    // The issue's own name: the port prompt's title line and the farewell line, as the console
+    // prints them; the window's title ("VOR 3: Ombrelune"); what it is, for --help ("issue 3
+    // of the disk magazine VOR").
+    std::string_view prompt_title;
+    std::string_view farewell;
+    std::string_view name;
+    std::string_view about;
 };
 
 // The issue packed into the program at build time.
@@ -75,5 +83,11 @@ std::span<const std::uint8_t> EndPicture();
 // Article `index` (0 to 34): code page 437 bytes, CR LF line ends, ended by a 0 byte, which the
 // span includes.
 std::span<const std::uint8_t> ArticleText(int index);
+
+// The issue's own name (Issue's fields of that name): printable ASCII, without line ends.
+std::string_view PromptTitle();
+std::string_view Farewell();
+std::string_view Name();
+std::string_view About();
 
 }  // namespace issue

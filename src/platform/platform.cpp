@@ -76,10 +76,11 @@ bool StandardOutputWritten(int& stdout_error)
 
 }  // namespace
 
-std::optional<int> StartPlatform(int argc, char** argv)
+std::optional<int> StartPlatform(int argc, char** argv, const ProgramName& name)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const CommandLine command_line = ParseCommandLine(arguments);
+    const CommandLine command_line = ParseCommandLine(
+        arguments, {.title = std::string(name.title), .about = std::string(name.about)});
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
         errno = 0;
         std::fputs(print->text.c_str(), stdout);

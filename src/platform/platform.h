@@ -24,10 +24,17 @@
 
 namespace platform {
 
+// What the program is: its title, which the window and the page show ("VOR 3: Ombrelune"), and
+// what it reads, for --help ("issue 3 of the disk magazine VOR"). Printable ASCII.
+struct ProgramName {
+    std::string_view title;
+    std::string_view about;
+};
+
 // Reads the command line and starts the backend it asks for. Called once, by main, before
 // anything else. Returns an exit code when the program is to end at once (--help, --version,
 // a bad option), nothing when the reader is to run.
-std::optional<int> StartPlatform(int argc, char** argv);
+std::optional<int> StartPlatform(int argc, char** argv, const ProgramName& name);
 
 // --- Display -----------------------------------------------------------------------------------
 

@@ -30,8 +30,10 @@ constexpr std::uint32_t kProgramBytes = 0x4650 * 16;
 // The console's messages, byte for byte: some end with LF CR rather than CR LF, and the two
 // prompts end without a line break, so that the cursor waits behind "2x0?".
 constexpr std::string_view kResizeRefused = "?RESIZE PSP  ERROR\r\nREADY.\r\n";
-constexpr std::string_view kBanner =
-    "\nVOR 3: Ombrelune\r\n\nPress the middle number of your GUS baseport,\r\n"
+// The banner begins with the issue's title line (issue::PromptTitle).
+constexpr std::string_view kBannerBefore = "\n";
+constexpr std::string_view kBannerAfter =
+    "\r\n\nPress the middle number of your GUS baseport,\r\n"
     "or select a free address if you don't own a GUS:\r\n -> 2x0?";
 constexpr std::string_view kKeyRefused =
     "\r\nNo NO! Are you stupid or something?\r\nI said a NUMBER.. That's 12345678, those "
@@ -60,7 +62,9 @@ std::string_view LoadFailureMessage(int code)
 
 std::uint16_t AskBasePort()
 {
-    platform::Print(kBanner);
+    platform::Print(kBannerBefore);
+    platform::Print(issue::PromptTitle());
+    platform::Print(kBannerAfter);
     for (;;) {
         if (const auto port = BasePortForKey(platform::WaitKey())) {
             return *port;
@@ -99,7 +103,8 @@ std::uint16_t AskBasePort()
 int main(int argc, char** argv)
 {
     issue::Use(issue::Packed());
-    if (const auto exit_code = platform::StartPlatform(argc, argv)) {
+    if (const auto exit_code = platform::StartPlatform(
+            argc, argv, {.title = issue::Name(), .about = issue::About()})) {
         return *exit_code;
     }
     reader::RunProgram();

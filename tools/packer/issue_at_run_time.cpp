@@ -1,5 +1,6 @@
 #include "packer/issue_at_run_time.h"
 
+#include <string>
 #include <utility>
 
 #include "issue/issue.h"
@@ -20,6 +21,14 @@ void UseIssue(PackedIssue issue)
     for (std::size_t i = 0; i < kept.articles.size(); ++i) {
         view.articles[i] = kept.articles[i];
     }
+    static std::string name;
+    static std::string about;
+    name = kept.masthead.Name();
+    about = kept.masthead.About();
+    view.prompt_title = kept.masthead.prompt;
+    view.farewell = kept.masthead.farewell;
+    view.name = name;
+    view.about = about;
     issue::Use(view);
 }
 

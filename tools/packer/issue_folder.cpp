@@ -126,11 +126,16 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
                                            const PictureFiles& pictures, Diagnostics& diagnostics)
 {
     auto read = [&](const char* name) { return ReadSourceFile(folder, name, diagnostics); };
+    const auto masthead_file = read("masthead.txt");
     const auto palettes_file = read("palettes.txt");
     const auto titles_file = read("titles.txt");
     const auto font_file = read("font.txt");
     const auto palettes = palettes_file ? ParsePalettes(*palettes_file, diagnostics) : std::nullopt;
-    const auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
+    const auto masthead = masthead_file ? ParseMasthead(*masthead_file, diagnostics) : std::nullopt;
+    auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
+    if (menu && masthead) {
+        PutHeadings(masthead->headings, *menu);
+    }
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     auto articles = ParseArticles(folder, diagnostics);
     auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
@@ -138,12 +143,13 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
                        palettes ? &palettes->end : nullptr, diagnostics);
     CheckMusic(folder, diagnostics);
-    if (diagnostics.HasErrors() || !palettes || !menu || !font || !articles || !background ||
-        !end) {
+    if (diagnostics.HasErrors() || !masthead || !palettes || !menu || !font || !articles ||
+        !background || !end) {
         return std::nullopt;
     }
-    return PackedIssue{*palettes,      *menu, *font, std::move(*articles), std::move(*background),
-                       std::move(*end)};
+    return PackedIssue{
+        *masthead,      *palettes, *menu, *font, std::move(*articles), std::move(*background),
+        std::move(*end)};
 }
 
 std::string IssueDefinitions(const PackedIssue& issue)
@@ -185,10 +191,26 @@ std::string IssueDefinitions(const PackedIssue& issue)
     for (std::size_t i = 0; i < issue.articles.size(); ++i) {
         out += "    kArticle" + std::to_string(i) + ",\n";
     }
+    const Masthead& masthead = issue.masthead;
+    out += "};\n\n";
+    // Printable ASCII all, but for a quote or a backslash, which are escaped.
+    auto literal = [](const std::string& text) {
+        std::string quoted = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                quoted += '\\';
+            }
+            quoted += c;
+        }
+        return quoted + "\"";
+    };
     out +=
-        "};\n\n"
         "constexpr Issue kIssue = {&kPalettes, &kMenuTable, &kFont, kBackground, kEnd,\n"
-        "                          kArticleTexts};\n\n"
+        "                          kArticleTexts, " +
+        literal(masthead.prompt) + ",\n                          " + literal(masthead.farewell) +
+        ",\n                          " + literal(masthead.Name()) +
+        ",\n                          " + literal(masthead.About()) + "};\n\n";
+    out +=
         "}  // namespace\n\n"
         "const Issue& Packed() { return kIssue; }\n\n"
         "}  // namespace issue\n";

@@ -2,6 +2,7 @@
 
 // An issue folder, read whole: every file the reader carries, checked and in the reader's form.
 //
+//   masthead.txt     the issue's own name
 //   palettes.txt     the six palettes
 //   titles.txt       the 35 titles
 //   font.txt         the 8x16 font
@@ -21,11 +22,13 @@
 #include "packer/articles_source.h"
 #include "packer/diagnostics.h"
 #include "packer/font_source.h"
+#include "packer/masthead_source.h"
 #include "packer/menu_source.h"
 
 namespace packer {
 
 struct PackedIssue {
+    Masthead masthead;
     issue::Palettes palettes;
     MenuTable menu;
     FontBytes font;

@@ -17,9 +17,10 @@ constexpr std::string_view kVersion =
     "License MIT: <https://opensource.org/license/mit>.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
+// After "Read " and what the program reads.
+constexpr std::string_view kHelpUsage = "Usage: mag [OPTION]...\nRead ";
 constexpr std::string_view kHelp =
-    "Usage: mag [OPTION]...\n"
-    "Read issue 3 of the disk magazine VOR, with its music. The music module LANTERN.MOD is\n"
+    ", with its music. The music module LANTERN.MOD is\n"
     "read from the current folder; mag(1) says where the one that comes with mag lives.\n"
     "\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
@@ -104,9 +105,10 @@ std::optional<std::string> OutputPathGivenTwice(const Options& options)
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Program& program)
 {
     Options options;
+    options.title = program.title;
     bool wants_headless_output = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view name = arguments[i];
@@ -131,7 +133,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         };
         const std::string shown(name);
         if (name == "--help") {
-            return PrintAndExit{std::string(kHelp)};
+            return PrintAndExit{std::string(kHelpUsage) + program.about + std::string(kHelp)};
         }
         if (name == "--version") {
             return PrintAndExit{std::string(kVersion)};

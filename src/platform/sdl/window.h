@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/options.h"
@@ -52,8 +53,8 @@ public:
     void StopVsync();
 
 private:
-    Window(SDL_Window* window, bool whole_factors_only)
-        : window_(window), whole_factors_only_(whole_factors_only)
+    Window(SDL_Window* window, bool whole_factors_only, std::string title)
+        : window_(window), whole_factors_only_(whole_factors_only), title_(std::move(title))
     {
     }
     // A renderer, or none when OpenGL would raster on the processor; false when the window can
@@ -74,6 +75,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool whole_factors_only_ = false;
+    // The program's own title, before any notice.
+    std::string title_;
     // None: the picture is painted into the window's surface.
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
