@@ -7,6 +7,16 @@
 
 namespace fuzz {
 
-enum class IssueReader : std::uint8_t { Pcx, Png, Font, Titles, Palettes, Article, Music, Count };
+enum class IssueReader : std::uint8_t {
+    Pcx,
+    Png,
+    Font,
+    Titles,
+    Palettes,
+    Article,
+    Music,
+    Masthead,
+    Count
+};
 
 }  // namespace fuzz
