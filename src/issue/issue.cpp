@@ -62,4 +62,9 @@ std::string_view About()
     return in_use->about;
 }
 
+std::span<const std::uint8_t> Module()
+{
+    return in_use->module;
+}
+
 }  // namespace issue

@@ -6,8 +6,8 @@
 // the reader relies on; nothing here is tested again at run time.
 //
 // The screens read the issue in use, which the program chooses once at start: the reader the
-// one packed into it (Packed, in the mag_issue_packed library that the build generates),
-// mag-pack's preview one that it read from a folder.
+// one packed into it (Packed, in the mag_issue_packed library that the build generates) or the
+// one --issue names, mag-pack's preview one that it read from a folder.
 
 #include <array>
 #include <cstdint>
@@ -58,6 +58,9 @@ struct Issue {
     std::string_view farewell;
     std::string_view name;
     std::string_view about;
+    // The music, for an issue read at run time; empty for the one packed into the program, whose
+    // LANTERN.MOD the build composes beside it.
+    std::span<const std::uint8_t> module;
 };
 
 // The issue packed into the program at build time.
@@ -89,5 +92,8 @@ std::string_view PromptTitle();
 std::string_view Farewell();
 std::string_view Name();
 std::string_view About();
+
+// The issue's own LANTERN.MOD, or nothing when the reader is to load the file.
+std::span<const std::uint8_t> Module();
 
 }  // namespace issue

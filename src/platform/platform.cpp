@@ -215,6 +215,14 @@ int LoadModule(const char* name)
     return static_cast<int>(result);
 }
 
+int LoadModuleBytes(std::span<const std::uint8_t> module)
+{
+    Machine& machine = TheMachine();
+    const music::LoadResult result = machine.player.LoadModuleBytes(module);
+    machine.module_loaded = result == music::LoadResult::Ok;
+    return static_cast<int>(result);
+}
+
 void StartPlayback()
 {
     Machine& machine = TheMachine();

@@ -110,6 +110,10 @@ void ResetSong();
 // do not fit the card. Opening never blocks. Sets MasterVolume by the channel count.
 int LoadModule(const char* name);
 
+// Loads a module that is already in memory (one that came with the issue) as LoadModule loads
+// a file's bytes, with the same codes but for 1.
+int LoadModuleBytes(std::span<const std::uint8_t> module);
+
 // Starts the music; from now on it plays by itself and repeats for ever.
 void StartPlayback();
 

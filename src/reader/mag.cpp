@@ -8,7 +8,10 @@
 // the end picture fades in out of the veil, the music fades out, the picture fades to black, and
 // the farewell line is left in text mode.
 
+#include "reader/mag.h"
+
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "issue/issue.h"
@@ -86,7 +89,11 @@ std::uint16_t AskBasePort()
     platform::InitCard();
     platform::ResetSong();
     platform::Print(kCardInitialised);
-    if (const int result = platform::LoadModule(kModuleFileName); result != 0) {
+    // An issue read at run time brings its music; the packed one plays the file beside it.
+    const std::span<const std::uint8_t> module = issue::Module();
+    if (const int result = module.empty() ? platform::LoadModule(kModuleFileName)
+                                          : platform::LoadModuleBytes(module);
+        result != 0) {
         platform::Print(LoadFailureMessage(result));
         platform::ExitProgram(kExitFailure);
     }
@@ -98,14 +105,14 @@ std::uint16_t AskBasePort()
 }
 
 }  // namespace
-}  // namespace reader
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
-    issue::Use(issue::Packed());
     if (const auto exit_code = platform::StartPlatform(
             argc, argv, {.title = issue::Name(), .about = issue::About()})) {
         return *exit_code;
     }
-    reader::RunProgram();
+    RunProgram();
 }
+
+}  // namespace reader

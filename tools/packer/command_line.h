@@ -18,14 +18,15 @@ enum class Command { Check, Build, Preview };
 struct PackerCommand {
     Command command = Command::Check;
     std::filesystem::path folder;
-    std::filesystem::path output;  // build: the C++ file to write; preview: the folder of pictures
+    // build: the C++ file or the packed issue file to write; preview: the folder of pictures
+    std::filesystem::path output;
     PictureFiles pictures;
 };
 
 inline constexpr std::string_view kPackerUsage =
     "Usage: mag-pack check DIR [--background FILE] [--end FILE]\n"
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
-    "       mag-pack build DIR -o FILE.cpp [--background FILE] [--end FILE]\n";
+    "       mag-pack build DIR -o FILE.cpp|FILE [--background FILE] [--end FILE]\n";
 
 // Nothing when the arguments (without the program's name) are not one of the usage's lines.
 std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& arguments);

@@ -29,6 +29,7 @@ void UseIssue(PackedIssue issue)
     view.farewell = kept.masthead.farewell;
     view.name = name;
     view.about = about;
+    view.module = kept.module;
     issue::Use(view);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "modcompose/source.h"
+#include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
 #include "packer/palettes_source.h"
@@ -37,7 +37,7 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
                                                  const std::string& stem, PictureRole role,
-                                                 const issue::Palette* palette,
+                                                 const issue::Palette* palette, bool warn_painted,
                                                  Diagnostics& diagnostics)
 {
     std::vector<std::string> own;
@@ -57,6 +57,12 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
     }
     if (!given.empty()) {
         return PackPicture(given, given.filename().string(), role, palette, diagnostics);
+    }
+    if (warn_painted) {
+        diagnostics.Warning(stem + ".pcx", 0, 0,
+                            "the folder has no " + stem + ".pcx or " + stem +
+                                ".png: the picture painted for VOR 3 stands in; draw the "
+                                "issue's own (mag-pack new makes one to start from)");
     }
     // Painted in the stored form's colours already, and small enough for the reader.
     return pcx::WriteStored(role == PictureRole::Background ? painter::PaintBackground()
@@ -78,46 +84,51 @@ constexpr LoadRefusal kLoadRefusals[] = {
 
 // A folder's own module is loaded as the reader loads it, so that one the reader would refuse
 // at start is found here.
-void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
+std::optional<std::vector<std::uint8_t>> ReadModule(const std::filesystem::path& path,
+                                                    Diagnostics& diagnostics)
 {
-    const music::ModuleFile file = music::ReadModuleFile(path.c_str());
+    music::ModuleFile file = music::ReadModuleFile(path.c_str());
     if (file.result != music::LoadResult::Ok) {
         diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
-        return;
+        return std::nullopt;
     }
     music::Engine engine;
     const music::LoadResult result = engine.Load(file.bytes);
     for (const LoadRefusal& refusal : kLoadRefusals) {
         if (refusal.result == result) {
             diagnostics.Error("LANTERN.MOD", 0, 0, refusal.reason);
-            return;
+            return std::nullopt;
         }
     }
     if (result != music::LoadResult::Ok) {
         diagnostics.Error(
             "LANTERN.MOD", 0, 0,
             "the reader cannot load it (code " + std::to_string(static_cast<int>(result)) + ")");
+        return std::nullopt;
     }
+    return std::move(file.bytes);
 }
 
 // The music is the composer's to make, but a folder is only sound when it can be made: from a
-// module of the folder's own that the reader loads, or from a source that reads.
-void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
+// module of the folder's own that the reader loads, or from a source that composes.
+std::optional<std::vector<std::uint8_t>> ReadMusic(const std::filesystem::path& folder,
+                                                   Diagnostics& diagnostics)
 {
     if (Exists(folder / "LANTERN.MOD")) {
-        CheckModule(folder / "LANTERN.MOD", diagnostics);
-        return;
+        return ReadModule(folder / "LANTERN.MOD", diagnostics);
     }
     const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
                                       FileKind::Text, diagnostics);
     if (!source) {
-        return;
+        return std::nullopt;
     }
-    const auto parsed = modcompose::ParseSource(*source);
-    if (!parsed.song) {
-        diagnostics.Error("music/lantern.txt", parsed.error.line, parsed.error.column,
-                          parsed.error.message);
+    modcompose::ComposeResult composed = modcompose::Compose(*source);
+    if (composed.module.empty()) {
+        diagnostics.Error("music/lantern.txt", composed.error.line, composed.error.column,
+                          composed.error.message);
+        return std::nullopt;
     }
+    return std::move(composed.module);
 }
 
 }  // namespace
@@ -138,18 +149,24 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     }
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     auto articles = ParseArticles(folder, diagnostics);
-    auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
-                              palettes ? &palettes->menu : nullptr, diagnostics);
+    auto background =
+        Picture(folder, pictures.background, "background", PictureRole::Background,
+                palettes ? &palettes->menu : nullptr, pictures.warn_painted, diagnostics);
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
-                       palettes ? &palettes->end : nullptr, diagnostics);
-    CheckMusic(folder, diagnostics);
+                       palettes ? &palettes->end : nullptr, pictures.warn_painted, diagnostics);
+    auto module = ReadMusic(folder, diagnostics);
     if (diagnostics.HasErrors() || !masthead || !palettes || !menu || !font || !articles ||
-        !background || !end) {
+        !background || !end || !module) {
         return std::nullopt;
     }
-    return PackedIssue{
-        *masthead,      *palettes, *menu, *font, std::move(*articles), std::move(*background),
-        std::move(*end)};
+    return PackedIssue{*masthead,
+                       *palettes,
+                       *menu,
+                       *font,
+                       std::move(*articles),
+                       std::move(*background),
+                       std::move(*end),
+                       std::move(*module)};
 }
 
 std::string IssueDefinitions(const PackedIssue& issue)
@@ -209,7 +226,7 @@ std::string IssueDefinitions(const PackedIssue& issue)
         "                          kArticleTexts, " +
         literal(masthead.prompt) + ",\n                          " + literal(masthead.farewell) +
         ",\n                          " + literal(masthead.Name()) +
-        ",\n                          " + literal(masthead.About()) + "};\n\n";
+        ",\n                          " + literal(masthead.About()) + ", {}};\n\n";
     out +=
         "}  // namespace\n\n"
         "const Issue& Packed() { return kIssue; }\n\n"

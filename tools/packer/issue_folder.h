@@ -11,8 +11,8 @@
 //   end.pcx          the picture of the end, or end.png
 //   music/lantern.txt  the music's source, or LANTERN.MOD, the music itself
 //
-// The music is not packed into the reader: the build composes LANTERN.MOD beside it. The packer
-// only checks that it can be had.
+// The music is not packed into the reader that the build makes: the build composes LANTERN.MOD
+// beside it. An issue read at run time (mag --issue) brings its module with it.
 
 #include <filesystem>
 #include <optional>
@@ -35,6 +35,8 @@ struct PackedIssue {
     ArticleTexts articles;
     std::vector<std::uint8_t> background;
     std::vector<std::uint8_t> end;
+    // LANTERN.MOD: the folder's own, or composed from its music source.
+    std::vector<std::uint8_t> module;
 };
 
 // The pictures to take where the folder holds none of its own; without them, such a folder gets
@@ -42,6 +44,9 @@ struct PackedIssue {
 struct PictureFiles {
     std::filesystem::path background;
     std::filesystem::path end;
+    // Warns of each painted picture: the reader that shows a folder at run time says that the
+    // pictures are our issue's, where the build takes them for our folder by design.
+    bool warn_painted = false;
 };
 
 // Reads and checks everything, reporting every problem; nothing when any error stands.

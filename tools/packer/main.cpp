@@ -1,7 +1,8 @@
 // mag-pack: the issue packer, the editor's command. `mag-pack check DIR` reports every problem
 // of an issue folder at once; `mag-pack preview DIR OUT` draws every screen of the issue as the
 // reader will show it (the work of mag-preview, which it hands over to); `mag-pack build DIR -o
-// FILE.cpp` writes the definitions the reader is built with, and is what the build runs.
+// FILE.cpp` writes the definitions the reader is built with, and is what the build runs; with
+// any other FILE it writes the packed issue file (packed_file.h) that `mag --issue FILE` reads.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "files/output_file.h"
 #include "packer/command_line.h"
 #include "packer/issue_folder.h"
+#include "packer/packed_file.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ constexpr const char* kHelp =
     "                     FILE:LINE:COLUMN: error: ... (or warning:)\n"
     "  preview DIR OUT    write a PNG of the menu and of every page of every article into\n"
     "                     the folder OUT, with index.html to look at them all\n"
-    "  build DIR -o FILE  write the C++ definitions that the reader is built with\n"
+    "  build DIR -o FILE  write the C++ definitions that the reader is built with, for a\n"
+    "                     FILE.cpp, or else the packed issue that mag --issue FILE reads\n"
     "  --background FILE  the background picture, where DIR holds none of its own\n"
     "  --end FILE         the end picture, where DIR holds none of its own\n"
     "      --help         show this help and exit\n"
@@ -73,6 +76,16 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text)
     return false;
 }
 
+// The C++ definitions for a .cpp, else the packed issue file that mag --issue reads.
+std::string BuildOutput(const packer::PackedIssue& issue, const std::filesystem::path& output)
+{
+    if (output.extension() == ".cpp") {
+        return packer::IssueDefinitions(issue);
+    }
+    const std::vector<std::uint8_t> bytes = packer::PackedFileBytes(issue);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // Flushes standard output: false, once said, when it or an earlier write to it failed.
 bool StandardOutputWritten()
 {
@@ -109,7 +122,7 @@ int Run(int argc, char** argv)
         std::fputs(arguments[0] == "--help" ? kHelp : kVersion, stdout);
         return StandardOutputWritten() ? 0 : kCannotWrite;
     }
-    const auto command = packer::ParsePackerCommand(arguments);
+    auto command = packer::ParsePackerCommand(arguments);
     if (!command) {
         return Usage();
     }
@@ -117,13 +130,16 @@ int Run(int argc, char** argv)
         return HandOverToPreview(argv);
     }
     const bool build = command->command == packer::Command::Build;
+    // The build of our reader takes the painted pictures by design; a packed issue file is
+    // another issue, whose pictures stand in for its own only with a warning.
+    command->pictures.warn_painted = build && command->output.extension() != ".cpp";
     packer::Diagnostics diagnostics;
     const auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     PrintDiagnostics(diagnostics);
     if (!issue) {
         return 1;
     }
-    if (build && !WriteFile(command->output, packer::IssueDefinitions(*issue))) {
+    if (build && !WriteFile(command->output, BuildOutput(*issue, command->output))) {
         return kCannotWrite;
     }
     return 0;

@@ -21,8 +21,11 @@ constexpr std::string_view kVersion =
 constexpr std::string_view kHelpUsage = "Usage: mag [OPTION]...\nRead ";
 constexpr std::string_view kHelp =
     ", with its music. The music module LANTERN.MOD is\n"
-    "read from the current folder; mag(1) says where the one that comes with mag lives.\n"
+    "read from the current folder (another issue brings its own); mag(1) says where the one\n"
+    "that comes with mag lives.\n"
     "\n"
+    "      --issue DIR|FILE  read another issue: an issue folder, or the packed issue file\n"
+    "                        that mag-pack build writes\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
     "      --scale N         open the window N times 640x480 (default: the largest that fits)\n"
     "      --integer-scale   scale by whole factors only, with black bars around\n"
@@ -42,9 +45,10 @@ constexpr std::string_view kHelp =
     "\n"
     "Without a display, use --headless; without a sound device mag runs silent.\n"
     "\n"
-    "Exit status: 0 after the end, 1 when the module cannot be loaded or no window opens,\n"
-    "2 for a bad option, 3 when a headless run waits for a key and none is left, 4 when an\n"
-    "output (--trace, --shot, --audio-out, standard output) could not be written.\n";
+    "Exit status: 0 after the end, 1 when the module or the issue cannot be read or no window\n"
+    "opens, 2 for a bad option or an issue that is not there, 3 when a headless run waits for\n"
+    "a key and none is left, 4 when an output (--trace, --shot, --audio-out, standard output)\n"
+    "could not be written.\n";
 
 std::optional<std::int64_t> ParseCount(std::string_view text)
 {
