@@ -75,8 +75,8 @@ TEST(MagPackCheck, ReportsTenFaultsPlantedAtOnceEachWithItsFileAndLine)
          [](const fs::path& f) {
              Write(f / "articles/05-two-coders-one-desk.txt", "a\nsnow\u2603\n");
          },
-         fixed("articles/05-two-coders-one-desk.txt:2:5: error: character U+2603 is not in code "
-               "page 437")},
+         fixed("articles/05-two-coders-one-desk.txt:2:5: error: character \u2603 U+2603 is not in "
+               "code page 437")},
         {"an article over the byte limit",
          [](const fs::path& f) {
              std::string text;

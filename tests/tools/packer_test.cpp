@@ -174,7 +174,11 @@ TEST(Masthead, RefusesWhatTheReaderOrThePackageCannotTakeWithTheLineAndColumn)
         {Masthead("package: tideline-9", "package: Tideline"),
          "masthead.txt:17:10: error: a package's name is lower-case letters"},
         {Masthead("magazine: Tideline", "magazin: Tideline"),
+         "masthead.txt:2:1: error: unknown key 'magazin'; did you mean magazine?"},
+        {Masthead("magazine: Tideline", "Tideline"),
          "masthead.txt:2:1: error: expected `KEY: value`"},
+        {Masthead("package: tideline-9", "pictures: drawn"),
+         "masthead.txt:17:11: error: pictures is `painted`"},
     };
     for (const auto& [text, error] : cases) {
         Diagnostics diagnostics;
@@ -264,7 +268,7 @@ TEST(Articles, RefuseWhatTheReaderCannotShowAndWarnOfLongLines)
     };
     const Case cases[] = {
         {"ok\nsnow\xE2\x98\x83man\n",
-         "articles/00-x.txt:2:5: error: character U+2603 is not in code page 437", true},
+         "articles/00-x.txt:2:5: error: character \u2603 U+2603 is not in code page 437", true},
         {"a\tb\n", "articles/00-x.txt:1:2: error: a tab", true},
         {"\xE2\x99\xAA\n", "articles/00-x.txt:1:1: error: character U+266A is byte 0x0D", true},
         {"ab\xFF\n", "articles/00-x.txt:1:3: error: the text is not UTF-8", true},

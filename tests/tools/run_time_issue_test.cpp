@@ -127,7 +127,7 @@ TEST(PackedIssueFile, ReadsBackWhatWasPackedAndRefusesEachDamage)
         const char* said;
     } cases[] = {
         {"another version", 8, 2, bytes.size(), "version 2, which this reader does not know"},
-        {"a masthead's key", masthead_text, 'X', bytes.size(), "expected `KEY: value`"},
+        {"a masthead's key", masthead_text, 'X', bytes.size(), "did you mean magazine?"},
         {"a colour beyond 63", palettes, 64, bytes.size(), "beyond 63"},
         {"cut short", 0, 'M', bytes.size() - 1, "more than the file has left"},
     };

@@ -1,10 +1,14 @@
 #include "packer/issue_folder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
+#include "packer/near_names.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
 #include "painter/background.h"
@@ -32,12 +36,40 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
     out += "\n};\n\n";
 }
 
-// The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, for a check,
-// the one painted for our issue.
+// The folder's files that look meant for the picture `stem`: the name in another case or with
+// another picture's extension, or a near misspelling of it.
+std::vector<std::string> NearPictureNames(const std::filesystem::path& folder,
+                                          const std::string& stem)
+{
+    constexpr std::string_view kPictureExtensions[] = {".png",  ".pcx",  ".jpg", ".jpeg",
+                                                       ".gif",  ".bmp",  ".tga", ".tif",
+                                                       ".tiff", ".webp", ".xcf", ".ora"};
+    std::vector<std::string> near;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path name = entry->path().filename();
+        std::string extension = name.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool picture = std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions),
+                                       extension) != std::end(kPictureExtensions);
+        const int distance = EditDistance(name.stem().string(), stem);
+        if (picture && distance <= (stem.size() > 4 ? 2 : 1)) {
+            near.push_back(name.string());
+        }
+    }
+    std::sort(near.begin(), near.end());
+    return near;
+}
+
+// The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, where the
+// masthead allows it, the one painted for our issue. A picture missing otherwise is an error
+// that names the files that look meant for it.
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
                                                  const std::string& stem, PictureRole role,
-                                                 const issue::Palette* palette, bool warn_painted,
+                                                 const issue::Palette* palette, bool painted,
                                                  Diagnostics& diagnostics)
 {
     std::vector<std::string> own;
@@ -58,15 +90,56 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
     if (!given.empty()) {
         return PackPicture(given, given.filename().string(), role, palette, diagnostics);
     }
-    if (warn_painted) {
-        diagnostics.Warning(stem + ".pcx", 0, 0,
-                            "the folder has no " + stem + ".pcx or " + stem +
-                                ".png: the picture painted for VOR 3 stands in; draw the "
-                                "issue's own (mag-pack new makes one to start from)");
+    const std::string expected = stem + ".png or " + stem + ".pcx";
+    if (const auto near = NearPictureNames(folder, stem); !near.empty()) {
+        std::string seen;
+        for (const std::string& name : near) {
+            seen += (seen.empty() ? "" : ", ") + name;
+        }
+        diagnostics.Error(stem + ".png", 0, 0,
+                          "missing: the reader takes " + expected +
+                              ", in lower case, and the "
+                              "folder has " +
+                              seen +
+                              ": save the picture as PNG or PCX under that "
+                              "name");
+        return std::nullopt;
+    }
+    if (!painted) {
+        diagnostics.Error(stem + ".png", 0, 0,
+                          "missing: draw " +
+                              std::string(role == PictureRole::Background
+                                              ? "the picture behind the menu and the articles"
+                                              : "the picture of the end") +
+                              ", 640x480 in the issue's palettes, as " + expected +
+                              ", or write `pictures: painted` in masthead.txt to show the "
+                              "pictures painted for VOR 3");
+        return std::nullopt;
     }
     // Painted in the stored form's colours already, and small enough for the reader.
     return pcx::WriteStored(role == PictureRole::Background ? painter::PaintBackground()
                                                             : painter::PaintEndPicture());
+}
+
+// The name of the folder's entry that is `name` but for the case of its letters, the first in
+// order where several are.
+std::optional<std::string> NameInAnyCase(const std::filesystem::path& folder, std::string_view name)
+{
+    std::optional<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string candidate = entry->path().filename().string();
+        const bool same = candidate.size() == name.size() &&
+                          std::equal(candidate.begin(), candidate.end(), name.begin(),
+                                     [](unsigned char a, unsigned char b) {
+                                         return std::tolower(a) == std::tolower(b);
+                                     });
+        if (same && (!found || candidate < *found)) {
+            found = candidate;
+        }
+    }
+    return found;
 }
 
 // What the reader says of a module it refuses, and why.
@@ -84,25 +157,27 @@ constexpr LoadRefusal kLoadRefusals[] = {
 
 // A folder's own module is loaded as the reader loads it, so that one the reader would refuse
 // at start is found here.
-std::optional<std::vector<std::uint8_t>> ReadModule(const std::filesystem::path& path,
+std::optional<std::vector<std::uint8_t>> ReadModule(const std::filesystem::path& folder,
+                                                    const std::string& name,
                                                     Diagnostics& diagnostics)
 {
+    const std::filesystem::path path = folder / name;
     music::ModuleFile file = music::ReadModuleFile(path.c_str());
     if (file.result != music::LoadResult::Ok) {
-        diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
+        diagnostics.Error(name, 0, 0, "cannot read: " + file.reason);
         return std::nullopt;
     }
     music::Engine engine;
     const music::LoadResult result = engine.Load(file.bytes);
     for (const LoadRefusal& refusal : kLoadRefusals) {
         if (refusal.result == result) {
-            diagnostics.Error("LANTERN.MOD", 0, 0, refusal.reason);
+            diagnostics.Error(name, 0, 0, refusal.reason);
             return std::nullopt;
         }
     }
     if (result != music::LoadResult::Ok) {
         diagnostics.Error(
-            "LANTERN.MOD", 0, 0,
+            name, 0, 0,
             "the reader cannot load it (code " + std::to_string(static_cast<int>(result)) + ")");
         return std::nullopt;
     }
@@ -114,15 +189,27 @@ std::optional<std::vector<std::uint8_t>> ReadModule(const std::filesystem::path&
 std::optional<std::vector<std::uint8_t>> ReadMusic(const std::filesystem::path& folder,
                                                    Diagnostics& diagnostics)
 {
-    if (Exists(folder / "LANTERN.MOD")) {
-        return ReadModule(folder / "LANTERN.MOD", diagnostics);
+    // The reader opens its module by its DOS name, in any case.
+    const auto module = NameInAnyCase(folder, "LANTERN.MOD");
+    if (module) {
+        if (Exists(folder / "music/lantern.txt")) {
+            diagnostics.Warning(*module, 0, 0,
+                                "the reader plays this module, and music/lantern.txt is not "
+                                "composed: remove the one that is not the issue's music");
+        }
+        return ReadModule(folder, *module, diagnostics);
     }
-    const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
-                                      FileKind::Text, diagnostics);
+    if (const auto misplaced = NameInAnyCase(folder / "music", "LANTERN.MOD")) {
+        diagnostics.Error("music/" + *misplaced, 0, 0,
+                          "a module is read from the top of the folder, as LANTERN.MOD: move it "
+                          "there (music/ holds the source lantern.txt, which is composed)");
+        return std::nullopt;
+    }
+    const auto source = ReadSourceFile(folder, "music/lantern.txt", diagnostics);
     if (!source) {
         return std::nullopt;
     }
-    modcompose::ComposeResult composed = modcompose::Compose(*source);
+    modcompose::ComposeResult composed = modcompose::Compose(source->text);
     if (composed.module.empty()) {
         diagnostics.Error("music/lantern.txt", composed.error.line, composed.error.column,
                           composed.error.message);
@@ -149,11 +236,12 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     }
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     auto articles = ParseArticles(folder, diagnostics);
-    auto background =
-        Picture(folder, pictures.background, "background", PictureRole::Background,
-                palettes ? &palettes->menu : nullptr, pictures.warn_painted, diagnostics);
+    // A masthead that cannot be read has its own errors; the pictures are not blamed for it.
+    const bool painted = !masthead || masthead->PaintedPictures();
+    auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
+                              palettes ? &palettes->menu : nullptr, painted, diagnostics);
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
-                       palettes ? &palettes->end : nullptr, pictures.warn_painted, diagnostics);
+                       palettes ? &palettes->end : nullptr, painted, diagnostics);
     auto module = ReadMusic(folder, diagnostics);
     if (diagnostics.HasErrors() || !masthead || !palettes || !menu || !font || !articles ||
         !background || !end || !module) {

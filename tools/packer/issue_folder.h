@@ -40,13 +40,10 @@ struct PackedIssue {
 };
 
 // The pictures to take where the folder holds none of its own; without them, such a folder gets
-// the ones painted for our issue (tools/painter).
+// the ones painted for our issue (tools/painter) if its masthead says `pictures: painted`.
 struct PictureFiles {
     std::filesystem::path background;
     std::filesystem::path end;
-    // Warns of each painted picture: the reader that shows a folder at run time says that the
-    // pictures are our issue's, where the build takes them for our folder by design.
-    bool warn_painted = false;
 };
 
 // Reads and checks everything, reporting every problem; nothing when any error stands.

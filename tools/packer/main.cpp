@@ -122,7 +122,7 @@ int Run(int argc, char** argv)
         std::fputs(arguments[0] == "--help" ? kHelp : kVersion, stdout);
         return StandardOutputWritten() ? 0 : kCannotWrite;
     }
-    auto command = packer::ParsePackerCommand(arguments);
+    const auto command = packer::ParsePackerCommand(arguments);
     if (!command) {
         return Usage();
     }
@@ -130,9 +130,6 @@ int Run(int argc, char** argv)
         return HandOverToPreview(argv);
     }
     const bool build = command->command == packer::Command::Build;
-    // The build of our reader takes the painted pictures by design; a packed issue file is
-    // another issue, whose pictures stand in for its own only with a warning.
-    command->pictures.warn_painted = build && command->output.extension() != ".cpp";
     packer::Diagnostics diagnostics;
     const auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     PrintDiagnostics(diagnostics);

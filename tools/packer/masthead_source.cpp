@@ -3,19 +3,22 @@
 #include <array>
 #include <string_view>
 
+#include "packer/near_names.h"
+
 namespace packer {
 namespace {
 
 constexpr std::size_t kLineColumns = 80;
 constexpr std::size_t kHeadingColumns = issue::kLabelLength;
 
-// What a key holds and how long it may be; `count` is how often it stands, `field` where it
-// goes (the headings go into their array, in order).
+// What a key holds and how long it may be; `count` is how often it stands (at most, where it may
+// be left out), `field` where it goes (the headings go into their array, in order).
 struct Key {
     std::string_view name;
     std::size_t longest;
     int count;
     std::string Masthead::*field;
+    bool may_be_left_out = false;
 };
 constexpr std::array kKeys = std::to_array<Key>({
     {"magazine", kLineColumns, 1, &Masthead::magazine},
@@ -28,6 +31,7 @@ constexpr std::array kKeys = std::to_array<Key>({
     {"summary", kLineColumns, 1, &Masthead::summary},
     // The package manager folds a long description itself.
     {"description", 4000, 1, &Masthead::description},
+    {"pictures", kLineColumns, 1, &Masthead::pictures, true},
 });
 
 // A Debian package's name: lower-case letters, digits, '+', '-' and '.', at least two, from a
@@ -78,9 +82,18 @@ std::optional<Masthead> ParseMasthead(const SourceFile& file, Diagnostics& diagn
             ++k;
         }
         if (k == kKeys.size()) {
-            diagnostics.Error(file.name, line_number, 1,
-                              "expected `KEY: value`, KEY one of magazine, number, title, "
-                              "prompt, farewell, heading, package, summary, description");
+            std::array<std::string_view, kKeys.size()> names{};
+            for (std::size_t n = 0; n < names.size(); ++n) {
+                names[n] = kKeys[n].name;
+            }
+            const auto nearest =
+                colon == std::string_view::npos ? std::nullopt : NearestName(Trimmed(key), names);
+            diagnostics.Error(
+                file.name, line_number, 1,
+                nearest ? "unknown key '" + std::string(key) + "'; did you mean " + *nearest + "?"
+                        : "expected `KEY: value`, KEY one of magazine, number, "
+                          "title, prompt, farewell, heading, package, summary, "
+                          "description, pictures");
             ok = false;
             continue;
         }
@@ -115,6 +128,12 @@ std::optional<Masthead> ParseMasthead(const SourceFile& file, Diagnostics& diagn
                                   " characters; this one has " + std::to_string(value.size()));
             value_ok = false;
         }
+        if (value_ok && key == "pictures" && value != kPaintedPictures) {
+            diagnostics.Error(file.name, line_number, value_column,
+                              "pictures is `painted` (the folder shows the pictures painted for "
+                              "VOR 3 where it has none of its own) or left out");
+            value_ok = false;
+        }
         if (value_ok && key == "package" && !IsPackageName(value)) {
             diagnostics.Error(file.name, line_number, value_column,
                               "a package's name is lower-case letters, digits, '+', '-' and "
@@ -129,7 +148,7 @@ std::optional<Masthead> ParseMasthead(const SourceFile& file, Diagnostics& diagn
         ++seen[k];
     }
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
-        if (seen[k] < kKeys[k].count) {
+        if (seen[k] < kKeys[k].count && !kKeys[k].may_be_left_out) {
             diagnostics.Error(file.name, 0, 0,
                               kKeys[k].count == 1 ? std::string(kKeys[k].name) + " is missing"
                                                   : "the menu has ten headings; this file has " +

@@ -42,8 +42,9 @@ std::string MastheadText(const Masthead& masthead)
     for (const std::string& heading : masthead.headings) {
         text += "heading: " + heading + "\n";
     }
-    return text + "package: " + masthead.package + "\nsummary: " + masthead.summary +
-           "\ndescription: " + masthead.description + "\n";
+    text += "package: " + masthead.package + "\nsummary: " + masthead.summary +
+            "\ndescription: " + masthead.description + "\n";
+    return masthead.pictures.empty() ? text : text + "pictures: " + masthead.pictures + "\n";
 }
 
 // The sections one after the other; each Next is nothing, once said, when the bytes run out.

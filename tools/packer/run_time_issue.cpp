@@ -47,9 +47,7 @@ std::optional<PackedIssue> ReadRunTimeIssue(const std::filesystem::path& path,
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         Diagnostics folder_diagnostics;
-        PictureFiles pictures;
-        pictures.warn_painted = true;
-        auto issue = ReadIssueFolder(path, pictures, folder_diagnostics);
+        auto issue = ReadIssueFolder(path, PictureFiles{}, folder_diagnostics);
         for (const Diagnostic& d : folder_diagnostics.All()) {
             const std::string file = (path / d.file).string();
             if (d.severity == Severity::Error) {

@@ -25,7 +25,7 @@ std::optional<IssueOption> TakeIssueOption(const std::vector<std::string>& argum
                                            std::string& error);
 
 // Reads the folder or packed file at `path`; its problems go to `diagnostics` with file names
-// under `path`. A folder without pictures of its own is warned of and shows our painted ones.
+// under `path`.
 std::optional<PackedIssue> ReadRunTimeIssue(const std::filesystem::path& path,
                                             Diagnostics& diagnostics);
 

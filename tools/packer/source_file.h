@@ -27,7 +27,8 @@ enum class FileKind {
     Picture,  // 16 MiB: a 640x480 picture of 32-bit pixels, uncompressed, is 1.2 MiB
 };
 
-// Nothing, with an error, when the text cannot be read.
+// Nothing, with an error, when the text cannot be read or is UTF-16. A UTF-8 byte-order mark at
+// its start is dropped.
 std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
                                          const std::string& name, Diagnostics& diagnostics);
 

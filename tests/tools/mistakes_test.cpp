@@ -1,0 +1,124 @@
+// An editor's common mistakes, each said by mag-pack check with what mends it: names of files
+// that the reader does not take, text encodings and characters of other programs, a misspelt
+// name. Nothing of the sort may pass in silence.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "support/run_mag.h"
+#include "tools/issue_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+
+void Write(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void Replace(const fs::path& path, const std::string& from, const std::string& to)
+{
+    std::string text = ReadFile(path);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << path;
+    text.replace(at, from.size(), to);
+    Write(path, text);
+}
+
+const fs::path kFirstArticle = "articles/00-welcome-aboard.txt";
+
+TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        int exit_code;
+        std::string said;  // empty: nothing at all is said
+    } cases[] = {
+        {"a misspelt picture",
+         [](const fs::path& f) { fs::rename(f / "background.png", f / "backround.png"); }, 1,
+         "background.png: error: missing: the reader takes background.png or background.pcx, in "
+         "lower case, and the folder has backround.png"},
+        {"a picture's name in capitals",
+         [](const fs::path& f) { fs::rename(f / "background.png", f / "Background.PNG"); }, 1,
+         "and the folder has Background.PNG"},
+        {"a JPEG picture", [](const fs::path& f) { fs::rename(f / "end.png", f / "end.jpg"); }, 1,
+         "end.png: error: missing: the reader takes end.png or end.pcx, in lower case, and the "
+         "folder has end.jpg"},
+        {"a picture left out by a folder that paints none",
+         [](const fs::path& f) {
+             fs::remove(f / "end.png");
+             Replace(f / "masthead.txt", "pictures: painted", "");
+         },
+         1, "end.png: error: missing: draw the picture of the end"},
+        {"another kind of picture under a PNG's name",
+         [](const fs::path& f) { Write(f / "end.png", "GIF89a\x01\x02"); }, 1,
+         "end.png: error: this is a GIF picture, which the packer does not read: save the picture "
+         "as PNG or PCX"},
+        {"a module beside the music's source",
+         [](const fs::path& f) { fs::copy_file(MAG_BUILT_MODULE, f / "LANTERN.MOD"); }, 0,
+         "LANTERN.MOD: warning: the reader plays this module, and music/lantern.txt is not "
+         "composed"},
+        {"the module in lower case, which the reader takes",
+         [](const fs::path& f) {
+             fs::remove(f / "music/lantern.txt");
+             fs::copy_file(MAG_BUILT_MODULE, f / "lantern.mod");
+         },
+         0, ""},
+        {"the module in the music's folder",
+         [](const fs::path& f) {
+             fs::remove(f / "music/lantern.txt");
+             fs::copy_file(MAG_BUILT_MODULE, f / "music/lantern.mod");
+         },
+         1,
+         "music/lantern.mod: error: a module is read from the top of the folder, as LANTERN.MOD"},
+        {"a byte-order mark",
+         [](const fs::path& f) {
+             for (const char* name : {"titles.txt", "palettes.txt", "masthead.txt"}) {
+                 Write(f / name, "\xEF\xBB\xBF" + ReadFile(f / name));
+             }
+         },
+         0, ""},
+        {"an article saved as UTF-16",
+         [](const fs::path& f) { Write(f / kFirstArticle, std::string("\xFF\xFEH\0i\0", 6)); }, 1,
+         kFirstArticle.string() + ": error: the file is UTF-16, not UTF-8: save it again as UTF-8"},
+        {"a word processor's quotes",
+         [](const fs::path& f) { Write(f / kFirstArticle, "He said \u201Chello\u201D.\n"); }, 1,
+         kFirstArticle.string() +
+             ":1:9: error: character \u201C U+201C is not in code page 437: use \" instead"},
+        {"a soft hyphen", [](const fs::path& f) { Write(f / kFirstArticle, "sea\u00ADside\n"); }, 1,
+         kFirstArticle.string() +
+             ":1:4: error: character U+00AD is not in code page 437: a soft hyphen, which shows "
+             "nothing: remove it"},
+        {"a misspelt palette",
+         [](const fs::path& f) {
+             Replace(f / "palettes.txt", "palette MenuPalette", "palette MenuPalete");
+         },
+         1, "did you mean MenuPalette?"},
+        {"a misspelt key",
+         [](const fs::path& f) { Replace(f / "masthead.txt", "title:", "titel:"); }, 1,
+         "unknown key 'titel'; did you mean title?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path issue = testing_support::SampleIssueCopy("mistakes");
+        c.make(issue);
+        const auto run = testing_support::RunMagPack(issue, {"check", "."});
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        }
+        // One mistake is one message, not one for each line that it spoils.
+        EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    }
+}
+
+}  // namespace
