@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "issue_folders.h"
 #include "packer/packed_file.h"
 #include "packer/run_time_issue.h"
+#include "pcx/pcx.h"
 #include "support/run_mag.h"
 
 namespace {
@@ -54,6 +58,59 @@ TEST(RunTimeIssue, ShowsAnotherIssuesNameFromItsFolderAndFromItsPackedFile)
             << help.out;
     }
     EXPECT_TRUE(shots[0] == shots[1]) << "the packed file shows another menu than its folder";
+}
+
+// An editor's first steps: a new issue, renamed, with an article and a picture of its own, read
+// by the reader as it starts.
+TEST(RunTimeIssue, ShowsANewIssueRenamedWithItsOwnArticleAndPicture)
+{
+    const fs::path folder = testing_support::TestFolder("run-time-new");
+    const fs::path issue = folder / "lamplight";
+    const auto made = testing_support::RunMagPack(folder, {"new", "lamplight"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const auto clean = testing_support::RunMagPack(folder, {"check", "lamplight"});
+    EXPECT_EQ(clean.exit_code, 0);
+    EXPECT_EQ(clean.err, "") << "the template does not check clean";
+    auto article_shot = [&](const std::string& name) {
+        auto arguments = With({"--headless", "--keys", "1 Enter"}, issue.string());
+        arguments.push_back("--shot=exit:" + name);
+        static_cast<void>(RunMag(folder, arguments));
+        return ReadFile(folder / name);
+    };
+    const std::string template_page = article_shot("template.png");
+
+    std::string masthead = ReadFile(issue / "masthead.txt");
+    for (const auto& [from, to] :
+         {std::pair{"magazine: Nightowl", "magazine: Lamplight"},
+          std::pair{"number: 1", "number: 4"},
+          std::pair{"prompt: NIGHTOWL 1 - First Light", "prompt: LAMPLIGHT 4 - Wicks"},
+          std::pair{"farewell: Nightowl 1 - thank you for reading!",
+                    "farewell: Lamplight 4 - bye"}}) {
+        masthead.replace(masthead.find(from), std::string(from).size(), to);
+    }
+    testing_support::WriteFile(issue / "masthead.txt",
+                               std::vector<std::uint8_t>(masthead.begin(), masthead.end()));
+    const std::string text = "A lamp of our own\n\nThe first page of Lamplight.\n";
+    testing_support::WriteFile(issue / "articles/00-welcome.txt",
+                               std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::string error;
+    const std::string stored = ReadFile(issue / "background.pcx");
+    auto picture = pcx::Read(
+        std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()), error);
+    ASSERT_TRUE(picture) << error;
+    std::fill_n(picture->pixels.begin(), 640 * 40, std::uint8_t{7});  // a lit sky
+    testing_support::WriteFile(issue / "background.pcx", pcx::WriteStored(*picture));
+
+    const auto run = RunMag(folder, With(kVisit, issue.string()));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("\nLAMPLIGHT 4 - Wicks\r\n\nPress")) << run.out;
+    EXPECT_NE(run.out.find("...\r\nLamplight 4 - bye\r\n"), std::string::npos) << run.out;
+    const auto help = RunMag(folder, With({"--help"}, issue.string()));
+    EXPECT_NE(help.out.find("Read issue 4 of the disk magazine Lamplight, with"),
+              std::string::npos);
+    EXPECT_FALSE(article_shot("changed.png") == template_page)
+        << "the changed article and picture are not on the screen";
 }
 
 TEST(RunTimeIssue, OurFolderReadAtStartIsTheReaderWeCarry)

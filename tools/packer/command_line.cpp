@@ -7,10 +7,11 @@
 namespace packer {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 3> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands = {{
     {"check", Command::Check},
     {"build", Command::Build},
     {"preview", Command::Preview},
+    {"new", Command::New},
 }};
 
 }  // namespace
@@ -29,6 +30,10 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
     }
     command.command = known->second;
     command.folder = arguments[1];
+    if (command.command == Command::New) {
+        return arguments.size() == 2 && !arguments[1].starts_with("-") ? std::optional(command)
+                                                                       : std::nullopt;
+    }
     std::size_t i = 2;
     if (command.command == Command::Preview) {
         if (arguments.size() < 3 || arguments[2].starts_with("-")) {

@@ -13,7 +13,7 @@
 
 namespace packer {
 
-enum class Command { Check, Build, Preview };
+enum class Command { Check, Build, Preview, New };
 
 struct PackerCommand {
     Command command = Command::Check;
@@ -26,7 +26,8 @@ struct PackerCommand {
 inline constexpr std::string_view kPackerUsage =
     "Usage: mag-pack check DIR [--background FILE] [--end FILE]\n"
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
-    "       mag-pack build DIR -o FILE.cpp|FILE [--background FILE] [--end FILE]\n";
+    "       mag-pack build DIR -o FILE.cpp|FILE [--background FILE] [--end FILE]\n"
+    "       mag-pack new DIR\n";
 
 // Nothing when the arguments (without the program's name) are not one of the usage's lines.
 std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& arguments);

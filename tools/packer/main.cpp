@@ -3,6 +3,7 @@
 // reader will show it (the work of mag-preview, which it hands over to); `mag-pack build DIR -o
 // FILE.cpp` writes the definitions the reader is built with, and is what the build runs; with
 // any other FILE it writes the packed issue file (packed_file.h) that `mag --issue FILE` reads.
+// `mag-pack new DIR` makes a template issue (new_issue.h).
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "files/output_file.h"
 #include "packer/command_line.h"
 #include "packer/issue_folder.h"
+#include "packer/new_issue.h"
 #include "packer/packed_file.h"
 
 namespace {
@@ -30,6 +32,8 @@ constexpr const char* kHelp =
     "                     the folder OUT, with index.html to look at them all\n"
     "  build DIR -o FILE  write the C++ definitions that the reader is built with, for a\n"
     "                     FILE.cpp, or else the packed issue that mag --issue FILE reads\n"
+    "  new DIR            make DIR, a template issue to start from that checks clean: its\n"
+    "                     name, 35 titles and articles, palettes, font, pictures and tune\n"
     "  --background FILE  the background picture, where DIR holds none of its own\n"
     "  --end FILE         the end picture, where DIR holds none of its own\n"
     "      --help         show this help and exit\n"
@@ -128,6 +132,16 @@ int Run(int argc, char** argv)
     }
     if (command->command == packer::Command::Preview) {
         return HandOverToPreview(argv);
+    }
+    if (command->command == packer::Command::New) {
+        std::string error;
+        if (!packer::WriteNewIssue(command->folder, error)) {
+            std::fprintf(stderr, "mag-pack: error: %s\n", error.c_str());
+            return kCannotWrite;
+        }
+        std::printf("A new issue is in %s: edit it, then mag-pack check %s\n",
+                    command->folder.c_str(), command->folder.c_str());
+        return StandardOutputWritten() ? 0 : kCannotWrite;
     }
     const bool build = command->command == packer::Command::Build;
     packer::Diagnostics diagnostics;
