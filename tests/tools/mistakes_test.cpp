@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/run_mag.h"
 #include "tools/issue_folders.h"
@@ -118,6 +119,20 @@ TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
         }
         // One mistake is one message, not one for each line that it spoils.
         EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    }
+}
+
+// An editor's jump to the error opens the file from where the command ran.
+TEST(MagPackCheck, NamesEachFileAsTheCommandLineReachesIt)
+{
+    const fs::path issue = testing_support::SampleIssueCopy("paths");
+    Replace(issue / "masthead.txt", "title:", "titel:");
+    for (const auto& [from, given] :
+         {std::pair{issue.parent_path(), std::string("issue")}, std::pair{issue, std::string(".")},
+          std::pair{testing_support::TestFolder("paths-elsewhere"), issue.string()}}) {
+        const auto run = testing_support::RunMagPack(from, {"check", given});
+        const std::string file = given == "." ? "masthead.txt" : given + "/masthead.txt";
+        EXPECT_TRUE(run.err.starts_with(file + ":")) << run.err;
     }
 }
 

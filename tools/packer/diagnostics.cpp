@@ -117,9 +117,9 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-std::string Format(const Diagnostic& diagnostic)
+std::string Format(const Diagnostic& diagnostic, const std::filesystem::path& folder)
 {
-    std::string text = Escaped(diagnostic.file);
+    std::string text = Escaped((folder / diagnostic.file).lexically_normal().string());
     if (diagnostic.line > 0) {
         text.append(1, ':').append(std::to_string(diagnostic.line));
         if (diagnostic.column > 0) {

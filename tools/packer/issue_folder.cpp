@@ -88,7 +88,9 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
         return PackPicture(folder / own[0], own[0], role, palette, diagnostics);
     }
     if (!given.empty()) {
-        return PackPicture(given, given.filename().string(), role, palette, diagnostics);
+        // Named as a path of its own, which a folder's name does not go before.
+        return PackPicture(given, std::filesystem::absolute(given).string(), role, palette,
+                           diagnostics);
     }
     const std::string expected = stem + ".png or " + stem + ".pcx";
     if (const auto near = NearPictureNames(folder, stem); !near.empty()) {

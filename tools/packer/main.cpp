@@ -60,10 +60,10 @@ int Usage()
     return 2;
 }
 
-void PrintDiagnostics(const packer::Diagnostics& diagnostics)
+void PrintDiagnostics(const packer::Diagnostics& diagnostics, const std::filesystem::path& folder)
 {
     for (const packer::Diagnostic& d : diagnostics.All()) {
-        std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
+        std::fprintf(stderr, "%s\n", packer::Format(d, folder).c_str());
     }
 }
 
@@ -146,7 +146,7 @@ int Run(int argc, char** argv)
     const bool build = command->command == packer::Command::Build;
     packer::Diagnostics diagnostics;
     const auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
-    PrintDiagnostics(diagnostics);
+    PrintDiagnostics(diagnostics, command->folder);
     if (!issue) {
         return 1;
     }

@@ -27,7 +27,7 @@ int Run(int argc, char** argv)
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     for (const packer::Diagnostic& d : diagnostics.All()) {
-        std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
+        std::fprintf(stderr, "%s\n", packer::Format(d, command->folder).c_str());
     }
     if (!issue) {
         return 1;

@@ -49,7 +49,7 @@ std::optional<PackedIssue> ReadRunTimeIssue(const std::filesystem::path& path,
         Diagnostics folder_diagnostics;
         auto issue = ReadIssueFolder(path, PictureFiles{}, folder_diagnostics);
         for (const Diagnostic& d : folder_diagnostics.All()) {
-            const std::string file = (path / d.file).string();
+            const std::string file = (path / d.file).lexically_normal().string();
             if (d.severity == Severity::Error) {
                 diagnostics.Error(file, d.line, d.column, d.message);
             } else {
