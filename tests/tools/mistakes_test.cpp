@@ -97,6 +97,18 @@ TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
          kFirstArticle.string() +
              ":1:4: error: character U+00AD is not in code page 437: a soft hyphen, which shows "
              "nothing: remove it"},
+        {"a page's worth of lines and a line break after the last",
+         [](const fs::path& f) {
+             std::string page;
+             for (int line = 0; line < 16; ++line) {
+                 page += "a line\n";
+             }
+             Write(f / kFirstArticle, page);
+         },
+         0,
+         kFirstArticle.string() +
+             ":16: warning: this line's end begins page 2, which shows nothing: end the file "
+             "without a line break after this line"},
         {"a misspelt palette",
          [](const fs::path& f) {
              Replace(f / "palettes.txt", "palette MenuPalette", "palette MenuPalete");

@@ -11,6 +11,7 @@ namespace packer {
 namespace {
 
 constexpr std::uint8_t kCr = 0x0D;
+constexpr int kLinesPerPage = 16;
 constexpr std::uint8_t kLf = 0x0A;
 
 std::string CodePointName(char32_t c)
@@ -196,6 +197,14 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
         if (too_long_at == 0 && text.size() + 1 > kMaxArticleBytes) {
             too_long_at = line_number;
         }
+    }
+    // A page begins after every 16th line end, so one at the very end begins a page of nothing.
+    if (line_ends > 0 && line_ends % kLinesPerPage == 0 && line_ends <= kMaxLineEnds) {
+        diagnostics.Warning(file.name, static_cast<int>(lines.size()), 0,
+                            "this line's end begins page " +
+                                std::to_string(line_ends / kLinesPerPage + 1) +
+                                ", which shows nothing: end the file without a line break "
+                                "after this line, or without the empty lines before it");
     }
     text.push_back(0);
     if (too_long_at != 0) {
