@@ -4,6 +4,7 @@ namespace issue {
 namespace {
 
 const Issue* in_use = nullptr;
+Reread reread_issue = nullptr;
 
 }  // namespace
 
@@ -65,6 +66,19 @@ std::string_view About()
 std::span<const std::uint8_t> Module()
 {
     return in_use->module;
+}
+
+void SetReread(Reread reread)
+{
+    reread_issue = reread;
+}
+
+std::optional<std::string> ReadAgain()
+{
+    if (reread_issue == nullptr) {
+        return std::nullopt;
+    }
+    return reread_issue();
 }
 
 }  // namespace issue

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace issue {
@@ -95,5 +97,16 @@ std::string_view About();
 
 // The issue's own LANTERN.MOD, or nothing when the reader is to load the file.
 std::span<const std::uint8_t> Module();
+
+// A live preview: the program that reads the issue from a folder sets the function that reads
+// it again, on the reader's thread, and makes the new one the issue in use (Use); it returns
+// what is wrong with the folder, empty when the new issue is in use.
+using Reread = std::string (*)();
+void SetReread(Reread reread);
+
+// Reads the issue again with the function set: empty when the issue in use is the new one, else
+// what keeps it from being so (the issue in use stays); nothing when no function is set, for an
+// issue that is not read from a folder.
+std::optional<std::string> ReadAgain();
 
 }  // namespace issue

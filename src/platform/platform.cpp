@@ -152,10 +152,31 @@ void DescribeScreen(const ScreenDescription& description)
     TheMachine().backend->DescribeScreen(description);
 }
 
+namespace {
+
+std::atomic<bool>& IssueChanged()
+{
+    static std::atomic<bool> changed{false};
+    return changed;
+}
+
+}  // namespace
+
+void PostIssueChanged()
+{
+    IssueChanged() = true;
+    if (Backend* backend = TheMachine().backend.get()) {
+        backend->Wake();
+    }
+}
+
 std::uint8_t WaitKey()
 {
     Machine& machine = TheMachine();
     while (machine.keys.Empty()) {
+        if (IssueChanged().exchange(false)) {
+            return kIssueChanged;
+        }
         if (const std::optional<int> end =
                 machine.backend->WaitForKeys(machine.display, machine.keys)) {
             Quit(*end);

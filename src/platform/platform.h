@@ -110,6 +110,14 @@ void ResetSong();
 // do not fit the card. Opening never blocks. Sets MasterVolume by the channel count.
 int LoadModule(const char* name);
 
+// What WaitKey returns, in place of a key, once PostIssueChanged has been called: no key of the
+// PC's sends it.
+inline constexpr std::uint8_t kIssueChanged = 0xFF;
+
+// Says, from any thread, that the issue's files have changed (a live preview): the wait for a
+// key that runs or the next one returns kIssueChanged.
+void PostIssueChanged();
+
 // Loads a module that is already in memory (one that came with the issue) as LoadModule loads
 // a file's bytes, with the same codes but for 1.
 int LoadModuleBytes(std::span<const std::uint8_t> module);

@@ -1,5 +1,6 @@
 // The program's entry: it chooses the issue that the reader shows, the one packed into it or,
-// with --issue, a folder or a packed issue file read now, and hands over to the reader. It is
+// with --issue, a folder or a packed issue file read now, and hands over to the reader. With
+// --watch it reads the issue again whenever its files are saved, for a live preview. It is
 // apart from the reader because it reads an issue with the packer's library, which the reader's
 // screens never see.
 
@@ -11,12 +12,46 @@
 #include "issue/issue.h"
 #include "packer/issue_at_run_time.h"
 #include "packer/run_time_issue.h"
+#include "program/folder_watch.h"
 #include "reader/mag.h"
 
 namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kBadIssue = 1;
+
+// Each problem on standard error; the first error, for the screen.
+std::string Report(const packer::Diagnostics& diagnostics)
+{
+    std::string first;
+    for (const packer::Diagnostic& d : diagnostics.All()) {
+        const std::string line = packer::Format(d);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        if (first.empty() && d.severity == packer::Severity::Error) {
+            first = line;
+        }
+    }
+    return first;
+}
+
+// The issue of a live preview, read again on the reader's thread.
+std::filesystem::path& Watched()
+{
+    static std::filesystem::path path;
+    return path;
+}
+
+std::string ReadWatchedAgain()
+{
+    packer::Diagnostics diagnostics;
+    auto issue = packer::ReadRunTimeIssue(Watched(), diagnostics);
+    const std::string first = Report(diagnostics);
+    if (!issue) {
+        return first.empty() ? "the issue cannot be read" : first;
+    }
+    packer::UseIssue(std::move(*issue));
+    return "";
+}
 
 int Run(int argc, char** argv)
 {
@@ -38,15 +73,18 @@ int Run(int argc, char** argv)
     }
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadRunTimeIssue(*option->path, diagnostics);
-    for (const packer::Diagnostic& d : diagnostics.All()) {
-        std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
-    }
+    static_cast<void>(Report(diagnostics));
     if (!issue) {
         std::fprintf(stderr, "mag: the issue %s cannot be read; mend it and start again\n",
                      option->path->c_str());
         return kBadIssue;
     }
     packer::UseIssue(std::move(*issue));
+    if (option->watch) {
+        Watched() = *option->path;
+        issue::SetReread(&ReadWatchedAgain);
+        program::WatchIssue(*option->path, &reader::IssueFilesChanged);
+    }
     // The platform reads the rest of the command line; the strings live as long as the run.
     static std::vector<std::string> rest = option->rest;
     static std::vector<char*> rest_argv;

@@ -69,7 +69,13 @@ std::uint16_t AskBasePort()
     platform::Print(issue::PromptTitle());
     platform::Print(kBannerAfter);
     for (;;) {
-        if (const auto port = BasePortForKey(platform::WaitKey())) {
+        const std::uint8_t key = platform::WaitKey();
+        if (key == platform::kIssueChanged) {
+            // Nothing of the issue shows yet but the title line, which stays as printed.
+            static_cast<void>(issue::ReadAgain());
+            continue;
+        }
+        if (const auto port = BasePortForKey(key)) {
             return *port;
         }
         platform::Print(kKeyRefused);
@@ -105,6 +111,11 @@ std::uint16_t AskBasePort()
 }
 
 }  // namespace
+
+void IssueFilesChanged()
+{
+    platform::PostIssueChanged();
+}
 
 int Main(int argc, char** argv)
 {

@@ -10,4 +10,8 @@ namespace reader {
 // reader starts: --help, --version, a bad option, no window.
 int Main(int argc, char** argv);
 
+// Says, from any thread, that the issue's files have changed: the screen that shows reads the
+// issue again (issue::ReadAgain) and draws itself anew (live_issue.h).
+void IssueFilesChanged();
+
 }  // namespace reader

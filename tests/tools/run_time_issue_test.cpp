@@ -147,6 +147,7 @@ TEST(RunTimeIssue, RefusesAMissingOrBrokenIssueAtOnceWithItsReason)
         {{"--headless", "--issue"}, 2, "mag: option '--issue' needs an issue folder"},
         {{"--issue=", "--headless"}, 2, "mag: option '--issue' needs an issue folder"},
         {{"--issue", "a", "--issue", "b"}, 2, "mag: option '--issue' is given twice\n"},
+        {{"--headless", "--watch"}, 2, "mag: --watch needs --issue DIR"},
         {{"--issue", broken.string()}, 1, (broken / "masthead.txt").string() + ":1:"},
         {{"--issue", "junk.issue"}, 1, "junk.issue: error: not a packed issue"},
     };

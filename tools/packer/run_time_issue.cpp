@@ -26,6 +26,10 @@ std::optional<IssueOption> TakeIssueOption(const std::vector<std::string>& argum
         } else if (i > 0 && argument.starts_with("--issue=")) {
             value = argument.substr(kName.size() + 1);
         }
+        if (i > 0 && argument == "--watch") {
+            option.watch = true;
+            continue;
+        }
         if (!value) {
             option.rest.push_back(argument);
             continue;
@@ -37,6 +41,10 @@ std::optional<IssueOption> TakeIssueOption(const std::vector<std::string>& argum
             return std::nullopt;
         }
         option.path = *value;
+    }
+    if (option.watch && !option.path) {
+        error = "mag: --watch needs --issue DIR: it shows an issue folder anew as it is saved";
+        return std::nullopt;
     }
     return option;
 }

@@ -16,11 +16,12 @@ namespace packer {
 // What main hands the platform once the issue option is taken out, and the issue's path.
 struct IssueOption {
     std::optional<std::filesystem::path> path;
+    bool watch = false;             // a live preview: the issue is read again as it is saved
     std::vector<std::string> rest;  // the program's name first
 };
 
-// Takes `--issue PATH` (or `--issue=PATH`) out of the command line. Nothing, with `error` set,
-// when it lacks its path or stands twice.
+// Takes `--issue PATH` (or `--issue=PATH`) and `--watch` out of the command line. Nothing, with
+// `error` set, when --issue lacks its path or stands twice, or --watch stands without it.
 std::optional<IssueOption> TakeIssueOption(const std::vector<std::string>& arguments,
                                            std::string& error);
 

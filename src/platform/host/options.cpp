@@ -26,6 +26,8 @@ constexpr std::string_view kHelp =
     "\n"
     "      --issue DIR|FILE  read another issue: an issue folder, or the packed issue file\n"
     "                        that mag-pack build writes\n"
+    "      --watch           with --issue: read the issue again whenever a file of it is\n"
+    "                        saved, and show it anew on the same screen and page\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
     "      --scale N         open the window N times 640x480 (default: the largest that fits)\n"
     "      --integer-scale   scale by whole factors only, with black bars around\n"
