@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,8 @@ constexpr const char* kHelp =
     "Checks an issue folder of mag, draws its screens, or packs it for the build.\n"
     "\n"
     "  check DIR          report every problem of the folder, one line each as\n"
-    "                     FILE:LINE:COLUMN: error: ... (or warning:)\n"
+    "                     FILE:LINE:COLUMN: error: ... (or warning:), and for a sound\n"
+    "                     folder one line of its articles, pages and warnings\n"
     "  preview DIR OUT    write a PNG of the menu and of every page of every article into\n"
     "                     the folder OUT, with index.html to look at them all\n"
     "  build DIR -o FILE  write the C++ definitions that the reader is built with, for a\n"
@@ -78,6 +80,40 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text)
     }
     std::fprintf(stderr, "mag-pack: cannot write %s\n", out.Error().c_str());
     return false;
+}
+
+// What a sound folder holds, in one line: the articles' pages, the most of one article, and
+// the warnings given.
+std::string Summary(const packer::PackedIssue& issue, const packer::Diagnostics& diagnostics,
+                    const std::filesystem::path& folder)
+{
+    constexpr int kLinesPerPage = 16;
+    int pages = 0;
+    int most = 0;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < issue.articles.size(); ++i) {
+        const auto& text = issue.articles[i];
+        int line_ends = 0;
+        for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+            line_ends += text[at] == '\r' && text[at + 1] == '\n' ? 1 : 0;
+        }
+        const int article_pages = line_ends / kLinesPerPage + 1;
+        pages += article_pages;
+        if (article_pages > most) {
+            most = article_pages;
+            longest = i;
+        }
+    }
+    const auto all = diagnostics.All();
+    const auto warnings = std::count_if(all.begin(), all.end(), [](const packer::Diagnostic& d) {
+        return d.severity == packer::Severity::Warning;
+    });
+    char article[3];
+    std::snprintf(article, sizeof article, "%02zu", longest);
+    return folder.string() + ": sound: " + std::to_string(issue.articles.size()) + " articles, " +
+           std::to_string(pages) + " pages (article " + article + " has the most, " +
+           std::to_string(most) + "), " + std::to_string(warnings) +
+           (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
 // The C++ definitions for a .cpp, else the packed issue file that mag --issue reads.
@@ -152,6 +188,10 @@ int Run(int argc, char** argv)
     }
     if (build && !WriteFile(command->output, BuildOutput(*issue, command->output))) {
         return kCannotWrite;
+    }
+    if (command->command == packer::Command::Check) {
+        std::fputs(Summary(*issue, diagnostics, command->folder).c_str(), stdout);
+        return StandardOutputWritten() ? 0 : kCannotWrite;
     }
     return 0;
 }
