@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "packer/palettes_source.h"
 #include "support/run_mag.h"
 #include "tools/issue_folders.h"
 
@@ -33,6 +35,19 @@ void Replace(const fs::path& path, const std::string& from, const std::string& t
 }
 
 const fs::path kFirstArticle = "articles/00-welcome-aboard.txt";
+
+// The sample's background as a paint program saves it, each shown colour passed through `edit`.
+void RedrawBackground(const fs::path& folder,
+                      const std::function<void(std::vector<std::uint8_t>&)>& edit)
+{
+    packer::Diagnostics diagnostics;
+    const auto palettes =
+        packer::ParsePalettes({"palettes.txt", ReadFile(folder / "palettes.txt")}, diagnostics);
+    ASSERT_TRUE(palettes);
+    auto rgb = testing_support::ShownRgb(testing_support::SampleBackground(), palettes->menu);
+    edit(rgb);
+    testing_support::WritePng(folder / "background.png", 640, 480, rgb);
+}
 
 TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
 {
@@ -109,6 +124,24 @@ TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
          kFirstArticle.string() +
              ":16: warning: this line's end begins page 2, which shows nothing: end the file "
              "without a line break after this line"},
+        {"a colour off the palette",
+         [](const fs::path& f) {
+             RedrawBackground(f, [](std::vector<std::uint8_t>& rgb) {
+                 rgb[0] = 250, rgb[1] = 250, rgb[2] = 250;
+             });
+         },
+         1,
+         "background.png: error: colour #FAFAFA at x 0, y 0 is none of the 16 colours of "
+         "MenuPalette as the screen shows them; the nearest is colour "},
+        {"colours widened from 0 to 63 by four, not as the screen widens them",
+         [](const fs::path& f) {
+             RedrawBackground(f, [](std::vector<std::uint8_t>& rgb) {
+                 for (std::uint8_t& c : rgb) {
+                     c = static_cast<std::uint8_t>(c >> 2 << 2);
+                 }
+             });
+         },
+         0, ""},
         {"a misspelt palette",
          [](const fs::path& f) {
              Replace(f / "palettes.txt", "palette MenuPalette", "palette MenuPalete");
