@@ -142,6 +142,14 @@ TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
              });
          },
          0, ""},
+        {"a title deleted", [](const fs::path& f) { Replace(f / "titles.txt", "Results\n", ""); },
+         1,
+         "titles.txt:17:1: error: this title stands for article 09 (09-results.txt) but is the "
+         "name of 10-the-demo-competition.txt: a title above it is missing"},
+        {"a title that begins with #",
+         [](const fs::path& f) { Replace(f / "titles.txt", "Results\n", "#Results\n"); }, 1,
+         "titles.txt:17:1: error: this comment is the title of article 09 (09-results.txt): a "
+         "title cannot begin with '#'"},
         {"a misspelt palette",
          [](const fs::path& f) {
              Replace(f / "palettes.txt", "palette MenuPalette", "palette MenuPalete");

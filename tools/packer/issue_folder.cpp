@@ -11,6 +11,7 @@
 #include "packer/near_names.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
+#include "packer/titles_match.h"
 #include "painter/background.h"
 #include "painter/end_picture.h"
 #include "pcx/pcx.h"
@@ -233,6 +234,9 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
     const auto palettes = palettes_file ? ParsePalettes(*palettes_file, diagnostics) : std::nullopt;
     const auto masthead = masthead_file ? ParseMasthead(*masthead_file, diagnostics) : std::nullopt;
     auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
+    if (titles_file) {
+        MatchTitlesToFiles(*titles_file, folder, diagnostics);
+    }
     if (menu && masthead) {
         PutHeadings(masthead->headings, *menu);
     }
