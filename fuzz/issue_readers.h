@@ -16,6 +16,7 @@ enum class IssueReader : std::uint8_t {
     Article,
     Music,
     Masthead,
+    PackedIssue,
     Count
 };
 
