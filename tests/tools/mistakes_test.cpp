@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "packer/palettes_source.h"
+#include "pcx/pcx.h"
 #include "support/run_mag.h"
 #include "tools/issue_folders.h"
 
@@ -150,6 +151,17 @@ TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
          [](const fs::path& f) { Replace(f / "titles.txt", "Results\n", "#Results\n"); }, 1,
          "titles.txt:17:1: error: this comment is the title of article 09 (09-results.txt): a "
          "title cannot begin with '#'"},
+        {"a PCX picture in colours of its own",
+         [](const fs::path& f) {
+             fs::remove(f / "end.png");
+             pcx::Image image;  // its palette all black
+             image.width = 640;
+             image.height = 480;
+             image.pixels = testing_support::SampleEndPicture();
+             const auto stored = pcx::WriteStored(image);
+             Write(f / "end.pcx", std::string(stored.begin(), stored.end()));
+         },
+         0, "end.pcx: warning: the file's own palette gives colour "},
         {"a misspelt palette",
          [](const fs::path& f) {
              Replace(f / "palettes.txt", "palette MenuPalette", "palette MenuPalete");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -145,6 +146,36 @@ std::optional<std::string_view> OtherKind(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
+// A PCX file carries a palette of its own, which the reader never shows: the screen shows the
+// indices in palettes.txt's colours. Where the two differ in a colour the picture uses, the
+// editor drew in other colours than the reader will show.
+void WarnOfOwnPalette(const pcx::Image& image, const issue::Palette& palette,
+                      const std::string& name, const char* palette_name, Diagnostics& diagnostics)
+{
+    std::array<bool, 16> used{};
+    for (const std::uint8_t pixel : image.pixels) {
+        used[pixel & 15] = true;
+    }
+    for (std::size_t index = 0; index < used.size(); ++index) {
+        const pcx::Rgb& own = image.palette[index];
+        const bool same = own.r >> 2 == palette[3 * index] &&
+                          own.g >> 2 == palette[3 * index + 1] &&
+                          own.b >> 2 == palette[3 * index + 2];
+        if (used[index] && !same) {
+            char shown[96];
+            std::snprintf(shown, sizeof shown, "#%02X%02X%02X, which %s has as %d %d %d", own.r,
+                          own.g, own.b, palette_name, palette[3 * index], palette[3 * index + 1],
+                          palette[3 * index + 2]);
+            diagnostics.Warning(name, 0, 0,
+                                "the file's own palette gives colour " + std::to_string(index) +
+                                    " as " + shown +
+                                    ": the reader shows palettes.txt's colours, so the picture "
+                                    "will look other than drawn; draw it in that palette");
+            return;
+        }
+    }
+}
+
 std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const std::string& name,
                                       PictureRole role, const issue::Palette* palette,
                                       Diagnostics& diagnostics)
@@ -191,6 +222,12 @@ std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const
     auto image = pcx::Read(bytes, error);
     if (!image) {
         diagnostics.Error(name, 0, 0, error);
+        return image;
+    }
+    if (palette != nullptr) {
+        WarnOfOwnPalette(*image, *palette, name,
+                         role == PictureRole::Background ? "MenuPalette" : "EndPalette",
+                         diagnostics);
     }
     return image;
 }
