@@ -108,8 +108,7 @@ std::string Summary(const packer::PackedIssue& issue, const packer::Diagnostics&
     const auto warnings = std::count_if(all.begin(), all.end(), [](const packer::Diagnostic& d) {
         return d.severity == packer::Severity::Warning;
     });
-    char article[3];
-    std::snprintf(article, sizeof article, "%02zu", longest);
+    const std::string article = (longest < 10 ? "0" : "") + std::to_string(longest);
     return folder.string() + ": sound: " + std::to_string(issue.articles.size()) + " articles, " +
            std::to_string(pages) + " pages (article " + article + " has the most, " +
            std::to_string(most) + "), " + std::to_string(warnings) +
