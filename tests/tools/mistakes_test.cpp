@@ -187,6 +187,32 @@ TEST(MagPackCheck, SaysEachCommonMistakeWithWhatMendsIt)
     }
 }
 
+// The colours to draw in, as a paint program loads them: each of the 16 as the screen shows it.
+TEST(MagPackPalette, GivesAPaintProgramTheColoursThePicturesAreDrawnIn)
+{
+    const fs::path issue = testing_support::SampleIssueCopy("palette");
+    const auto run = testing_support::RunMagPack(issue, {"palette", ".", "colours"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    packer::Diagnostics diagnostics;
+    const auto palettes =
+        packer::ParsePalettes({"palettes.txt", ReadFile(issue / "palettes.txt")}, diagnostics);
+    ASSERT_TRUE(palettes);
+    for (const auto& [file, palette] :
+         {std::pair{"background.gpl", palettes->menu}, std::pair{"end.gpl", palettes->end}}) {
+        std::string expected = ReadFile(issue / "colours" / file);
+        ASSERT_TRUE(expected.starts_with("GIMP Palette\nName: ")) << expected;
+        std::string lines;
+        for (std::size_t index = 0; index < 16; ++index) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int component = palette[3 * index + k];
+                lines += std::to_string(component << 2 | component >> 4) + " ";
+            }
+            lines += "colour " + std::to_string(index) + "\n";
+        }
+        EXPECT_TRUE(expected.ends_with("#\n" + lines)) << expected;
+    }
+}
+
 // An editor's jump to the error opens the file from where the command ran.
 TEST(MagPackCheck, NamesEachFileAsTheCommandLineReachesIt)
 {

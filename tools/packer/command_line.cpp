@@ -7,11 +7,12 @@
 namespace packer {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands = {{
     {"check", Command::Check},
     {"build", Command::Build},
     {"preview", Command::Preview},
     {"new", Command::New},
+    {"palette", Command::Palette},
 }};
 
 }  // namespace
@@ -35,6 +36,13 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
                                                                        : std::nullopt;
     }
     std::size_t i = 2;
+    if (command.command == Command::Palette) {
+        if (arguments.size() != 3 || arguments[2].starts_with("-")) {
+            return std::nullopt;
+        }
+        command.output = arguments[2];
+        return command;
+    }
     if (command.command == Command::Preview) {
         if (arguments.size() < 3 || arguments[2].starts_with("-")) {
             return std::nullopt;

@@ -13,12 +13,13 @@
 
 namespace packer {
 
-enum class Command { Check, Build, Preview, New };
+enum class Command { Check, Build, Preview, New, Palette };
 
 struct PackerCommand {
     Command command = Command::Check;
     std::filesystem::path folder;
-    // build: the C++ file or the packed issue file to write; preview: the folder of pictures
+    // build: the C++ file or the packed issue file to write; preview: the folder of pictures;
+    // palette: the folder of the paint programs' palettes
     std::filesystem::path output;
     PictureFiles pictures;
 };
@@ -27,7 +28,8 @@ inline constexpr std::string_view kPackerUsage =
     "Usage: mag-pack check DIR [--background FILE] [--end FILE]\n"
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
     "       mag-pack build DIR -o FILE.cpp|FILE [--background FILE] [--end FILE]\n"
-    "       mag-pack new DIR\n";
+    "       mag-pack new DIR\n"
+    "       mag-pack palette DIR OUT\n";
 
 // Nothing when the arguments (without the program's name) are not one of the usage's lines.
 std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& arguments);

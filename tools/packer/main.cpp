@@ -20,6 +20,8 @@
 #include "packer/issue_folder.h"
 #include "packer/new_issue.h"
 #include "packer/packed_file.h"
+#include "packer/palettes_source.h"
+#include "packer/source_file.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr const char* kHelp =
     "                     FILE.cpp, or else the packed issue that mag --issue FILE reads\n"
     "  new DIR            make DIR, a template issue to start from that checks clean: its\n"
     "                     name, 35 titles and articles, palettes, font, pictures and tune\n"
+    "  palette DIR OUT    write background.gpl and end.gpl into the folder OUT: the colours\n"
+    "                     the two pictures are drawn in, for a paint program (GIMP, Krita)\n"
     "  --background FILE  the background picture, where DIR holds none of its own\n"
     "  --end FILE         the end picture, where DIR holds none of its own\n"
     "      --help         show this help and exit\n"
@@ -167,6 +171,28 @@ int Run(int argc, char** argv)
     }
     if (command->command == packer::Command::Preview) {
         return HandOverToPreview(argv);
+    }
+    if (command->command == packer::Command::Palette) {
+        packer::Diagnostics diagnostics;
+        const auto file = packer::ReadSourceFile(command->folder, "palettes.txt", diagnostics);
+        const auto palettes = file ? packer::ParsePalettes(*file, diagnostics) : std::nullopt;
+        PrintDiagnostics(diagnostics, command->folder);
+        if (!palettes) {
+            return 1;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(command->output, error);
+        const bool written =
+            !error &&
+            WriteFile(command->output / "background.gpl",
+                      packer::PaintPalette(palettes->menu, "background (MenuPalette)")) &&
+            WriteFile(command->output / "end.gpl",
+                      packer::PaintPalette(palettes->end, "end (EndPalette)"));
+        if (error) {
+            std::fprintf(stderr, "mag-pack: cannot make %s: %s\n", command->output.c_str(),
+                         error.message().c_str());
+        }
+        return written ? 0 : kCannotWrite;
     }
     if (command->command == packer::Command::New) {
         std::string error;

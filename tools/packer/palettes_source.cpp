@@ -5,6 +5,7 @@
 #include <string>
 
 #include "packer/near_names.h"
+#include "platform/pc/vga.h"
 #include "screen/palette.h"
 
 namespace packer {
@@ -203,6 +204,18 @@ std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics
     }
     CheckRelations(file, palettes, diagnostics);
     return palettes;
+}
+
+std::string PaintPalette(const issue::Palette& palette, const std::string& name)
+{
+    std::string text = "GIMP Palette\nName: " + name + "\nColumns: 16\n#\n";
+    for (std::size_t index = 0; index < palette.size() / 3; ++index) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            text += std::to_string(platform::Widen(palette[3 * index + k])) + " ";
+        }
+        text += "colour " + std::to_string(index) + "\n";
+    }
+    return text;
 }
 
 }  // namespace packer
