@@ -39,6 +39,14 @@ Machine& TheMachine()
     return machine;
 }
 
+// The backend that PostIssueChanged wakes, which another thread reads: set once the backend is
+// installed, and cleared before it goes at the run's end.
+std::atomic<Backend*>& WakeTarget()
+{
+    static std::atomic<Backend*> target{nullptr};
+    return target;
+}
+
 constexpr int kCannotWrite = 4;
 
 // Flushes standard output: false, once said on standard error, when it or an earlier write to
@@ -70,6 +78,7 @@ bool StandardOutputWritten(int& stdout_error)
     const bool printed = StandardOutputWritten(machine.stdout_error);
     machine.backend->Finish(machine.display, exit_code);
     const bool written = machine.backend->OutputsWritten();
+    WakeTarget() = nullptr;
     machine.backend.reset();
     std::exit(printed && written ? exit_code : kCannotWrite);
 }
@@ -112,6 +121,7 @@ void InstallBackend(std::unique_ptr<Backend> backend)
     machine.display.console = &machine.console;
     machine.display.dac = DefaultDac();
     machine.backend = std::move(backend);
+    WakeTarget() = machine.backend.get();
 }
 
 void SetVideoMode(VideoMode mode, VideoMemory* memory)
@@ -165,7 +175,7 @@ std::atomic<bool>& IssueChanged()
 void PostIssueChanged()
 {
     IssueChanged() = true;
-    if (Backend* backend = TheMachine().backend.get()) {
+    if (Backend* backend = WakeTarget().load()) {
         backend->Wake();
     }
 }
