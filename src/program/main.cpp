@@ -45,8 +45,14 @@ std::string ReadWatchedAgain()
 {
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadRunTimeIssue(Watched(), diagnostics);
-    const std::string first = Report(diagnostics);
+    std::string first = Report(diagnostics);
     if (!issue) {
+        // The screen's 80 columns name the file inside the folder, as standard error named it
+        // whole.
+        const std::string folder = (Watched() / "").lexically_normal().string();
+        if (first.starts_with(folder)) {
+            first.erase(0, folder.size());
+        }
         return first.empty() ? "the issue cannot be read" : first;
     }
     packer::UseIssue(std::move(*issue));
