@@ -7,6 +7,17 @@
 
 namespace fuzz {
 
-enum class IssueReader : std::uint8_t { Pcx, Png, Font, Titles, Palettes, Article, Music, Count };
+enum class IssueReader : std::uint8_t {
+    Pcx,
+    Png,
+    Font,
+    Titles,
+    Palettes,
+    Article,
+    Music,
+    Masthead,
+    PackedIssue,
+    Count
+};
 
 }  // namespace fuzz

@@ -13,7 +13,9 @@
 #include "packer/articles_source.h"
 #include "packer/diagnostics.h"
 #include "packer/font_source.h"
+#include "packer/masthead_source.h"
 #include "packer/menu_source.h"
+#include "packer/packed_file.h"
 #include "packer/palettes_source.h"
 #include "packer/png_picture.h"
 #include "packer/source_file.h"
@@ -70,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case IssueReader::Music:
             ComposeAndLoad(source.text);
+            break;
+        case IssueReader::Masthead:
+            static_cast<void>(packer::ParseMasthead(source, diagnostics));
+            break;
+        case IssueReader::PackedIssue:
+            static_cast<void>(packer::ReadPackedFile(file, "fuzzed.issue", diagnostics));
             break;
         case IssueReader::Count:
             break;

@@ -1,7 +1,7 @@
 // make_issue_seeds ISSUE OUT [PICTURE.png ...]: writes the seeds of the issue sources' fuzzer
 // into OUT, each file behind the byte that picks its reader: the issue folder's font, titles,
-// palettes, articles and music source, a stored picture of bands and boxes, and the PNG files
-// given.
+// palettes, articles, music source and masthead, a stored picture of bands and boxes, and the PNG
+// files given.
 
 #include <cstdint>
 #include <cstdio>
@@ -80,10 +80,9 @@ int main(int argc, char** argv)
         IssueReader reader;
         const char* name;
     } texts[] = {
-        {IssueReader::Font, "font.txt"},
-        {IssueReader::Titles, "titles.txt"},
-        {IssueReader::Palettes, "palettes.txt"},
-        {IssueReader::Music, "music/lantern.txt"},
+        {IssueReader::Font, "font.txt"},         {IssueReader::Titles, "titles.txt"},
+        {IssueReader::Palettes, "palettes.txt"}, {IssueReader::Music, "music/lantern.txt"},
+        {IssueReader::Masthead, "masthead.txt"},
     };
     for (const auto& text : texts) {
         if (std::filesystem::exists(issue / text.name)) {

@@ -23,7 +23,7 @@ if(MAG_EMCMAKE)
         BINARY_DIR ${CMAKE_BINARY_DIR}/web
         CONFIGURE_COMMAND ${MAG_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
             -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release -DMAG_WEB=ON
-            -DMAG_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR}
+            -DMAG_HOST_TOOLS_DIR=${CMAKE_BINARY_DIR} -DMAG_ISSUE=${MAG_ISSUE}
         BUILD_COMMAND ${web_page_build}
         INSTALL_COMMAND ""
         # emcmake's own lines go to the step's log, which is shown should the step fail.

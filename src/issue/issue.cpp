@@ -4,6 +4,7 @@ namespace issue {
 namespace {
 
 const Issue* in_use = nullptr;
+Reread reread_issue = nullptr;
 
 }  // namespace
 
@@ -40,6 +41,44 @@ std::span<const std::uint8_t> EndPicture()
 std::span<const std::uint8_t> ArticleText(int index)
 {
     return in_use->articles[static_cast<std::size_t>(index)];
+}
+
+std::string_view PromptTitle()
+{
+    return in_use->prompt_title;
+}
+
+std::string_view Farewell()
+{
+    return in_use->farewell;
+}
+
+std::string_view Name()
+{
+    return in_use->name;
+}
+
+std::string_view About()
+{
+    return in_use->about;
+}
+
+std::span<const std::uint8_t> Module()
+{
+    return in_use->module;
+}
+
+void SetReread(Reread reread)
+{
+    reread_issue = reread;
+}
+
+std::optional<std::string> ReadAgain()
+{
+    if (reread_issue == nullptr) {
+        return std::nullopt;
+    }
+    return reread_issue();
 }
 
 }  // namespace issue

@@ -6,12 +6,15 @@
 // the reader relies on; nothing here is tested again at run time.
 //
 // The screens read the issue in use, which the program chooses once at start: the reader the
-// one packed into it (Packed, in the mag_issue_packed library that the build generates),
-// mag-pack's preview one that it read from a folder.
+// one packed into it (Packed, in the mag_issue_packed library that the build generates) or the
+// one --issue names, mag-pack's preview one that it read from a folder.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace issue {
 
@@ -50,6 +53,16 @@ struct Issue {
     std::span<const std::uint8_t> background;
     std::span<const std::uint8_t> end;
     std::array<std::span<const std::uint8_t>, kArticles> articles{};
+    // The issue's own name: the port prompt's title line and the farewell line, as the console
+    // prints them; the window's title ("VOR 3: Ombrelune"); what it is, for --help ("issue 3
+    // of the disk magazine VOR").
+    std::string_view prompt_title;
+    std::string_view farewell;
+    std::string_view name;
+    std::string_view about;
+    // The music, for an issue read at run time; empty for the one packed into the program, whose
+    // LANTERN.MOD the build composes beside it.
+    std::span<const std::uint8_t> module;
 };
 
 // The issue packed into the program at build time.
@@ -75,5 +88,25 @@ std::span<const std::uint8_t> EndPicture();
 // Article `index` (0 to 34): code page 437 bytes, CR LF line ends, ended by a 0 byte, which the
 // span includes.
 std::span<const std::uint8_t> ArticleText(int index);
+
+// The issue's own name (Issue's fields of that name): printable ASCII, without line ends.
+std::string_view PromptTitle();
+std::string_view Farewell();
+std::string_view Name();
+std::string_view About();
+
+// The issue's own LANTERN.MOD, or nothing when the reader is to load the file.
+std::span<const std::uint8_t> Module();
+
+// A live preview: the program that reads the issue from a folder sets the function that reads
+// it again, on the reader's thread, and makes the new one the issue in use (Use); it returns
+// what is wrong with the folder, empty when the new issue is in use.
+using Reread = std::string (*)();
+void SetReread(Reread reread);
+
+// Reads the issue again with the function set: empty when the issue in use is the new one, else
+// what keeps it from being so (the issue in use stays); nothing when no function is set, for an
+// issue that is not read from a folder.
+std::optional<std::string> ReadAgain();
 
 }  // namespace issue

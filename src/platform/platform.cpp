@@ -40,6 +40,14 @@ Machine& TheMachine()
     return machine;
 }
 
+// The backend that PostIssueChanged wakes, which another thread reads: set once the backend is
+// installed, and cleared before it goes at the run's end.
+std::atomic<Backend*>& WakeTarget()
+{
+    static std::atomic<Backend*> target{nullptr};
+    return target;
+}
+
 constexpr int kCannotWrite = 4;
 
 // Flushes standard output: false, once said on standard error, when it or an earlier write to
@@ -71,16 +79,19 @@ bool StandardOutputWritten(int& stdout_error)
     const bool printed = StandardOutputWritten(machine.stdout_error);
     machine.backend->Finish(machine.display, exit_code);
     const bool written = machine.backend->OutputsWritten();
+    WakeTarget() = nullptr;
     machine.backend.reset();
     std::exit(printed && written ? exit_code : kCannotWrite);
 }
 
 }  // namespace
 
-std::optional<int> StartPlatform(int argc, char** argv)
+std::optional<int> StartPlatform(int argc, char** argv, const ProgramName& name)
 {
     PrepareStandardStreams();
-    const CommandLine command_line = ParseCommandLine(CommandLineArguments(argc, argv));
+    const CommandLine command_line =
+        ParseCommandLine(CommandLineArguments(argc, argv),
+                         {.title = std::string(name.title), .about = std::string(name.about)});
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
         errno = 0;
         std::fputs(print->text.c_str(), stdout);
@@ -112,6 +123,7 @@ void InstallBackend(std::unique_ptr<Backend> backend)
     machine.display.console = &machine.console;
     machine.display.dac = DefaultDac();
     machine.backend = std::move(backend);
+    WakeTarget() = machine.backend.get();
 }
 
 void SetVideoMode(VideoMode mode, VideoMemory* memory)
@@ -152,10 +164,31 @@ void DescribeScreen(const ScreenDescription& description)
     TheMachine().backend->DescribeScreen(description);
 }
 
+namespace {
+
+std::atomic<bool>& IssueChanged()
+{
+    static std::atomic<bool> changed{false};
+    return changed;
+}
+
+}  // namespace
+
+void PostIssueChanged()
+{
+    IssueChanged() = true;
+    if (Backend* backend = WakeTarget().load()) {
+        backend->Wake();
+    }
+}
+
 std::uint8_t WaitKey()
 {
     Machine& machine = TheMachine();
     while (machine.keys.Empty()) {
+        if (IssueChanged().exchange(false)) {
+            return kIssueChanged;
+        }
         if (const std::optional<int> end =
                 machine.backend->WaitForKeys(machine.display, machine.keys)) {
             Quit(*end);
@@ -212,6 +245,14 @@ int LoadModule(const char* name)
     Machine& machine = TheMachine();
     machine.backend->AwaitFile(machine.display, machine.keys, name);
     const music::LoadResult result = machine.player.LoadModule(name);
+    machine.module_loaded = result == music::LoadResult::Ok;
+    return static_cast<int>(result);
+}
+
+int LoadModuleBytes(std::span<const std::uint8_t> module)
+{
+    Machine& machine = TheMachine();
+    const music::LoadResult result = machine.player.LoadModuleBytes(module);
     machine.module_loaded = result == music::LoadResult::Ok;
     return static_cast<int>(result);
 }

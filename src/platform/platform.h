@@ -24,10 +24,17 @@
 
 namespace platform {
 
+// What the program is: its title, which the window and the page show ("VOR 3: Ombrelune"), and
+// what it reads, for --help ("issue 3 of the disk magazine VOR"). Printable ASCII.
+struct ProgramName {
+    std::string_view title;
+    std::string_view about;
+};
+
 // Reads the command line and starts the backend it asks for. Called once, by main, before
 // anything else. Returns an exit code when the program is to end at once (--help, --version,
 // a bad option), nothing when the reader is to run.
-std::optional<int> StartPlatform(int argc, char** argv);
+std::optional<int> StartPlatform(int argc, char** argv, const ProgramName& name);
 
 // --- Display -----------------------------------------------------------------------------------
 
@@ -102,6 +109,18 @@ void ResetSong();
 // another code when it is not a regular file, a read fails, the file is damaged or its samples
 // do not fit the card. Opening never blocks. Sets MasterVolume by the channel count.
 int LoadModule(const char* name);
+
+// What WaitKey returns, in place of a key, once PostIssueChanged has been called: no key of the
+// PC's sends it.
+inline constexpr std::uint8_t kIssueChanged = 0xFF;
+
+// Says, from any thread, that the issue's files have changed (a live preview): the wait for a
+// key that runs or the next one returns kIssueChanged.
+void PostIssueChanged();
+
+// Loads a module that is already in memory (one that came with the issue) as LoadModule loads
+// a file's bytes, with the same codes but for 1.
+int LoadModuleBytes(std::span<const std::uint8_t> module);
 
 // Starts the music; from now on it plays by itself and repeats for ever.
 void StartPlayback();

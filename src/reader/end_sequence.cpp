@@ -11,7 +11,8 @@
 namespace reader {
 namespace {
 
-constexpr std::string_view kFarewell = "VOR3 - Don't forget to vote !\r\n\n";
+// After the issue's farewell line (issue::Farewell).
+constexpr std::string_view kAfterFarewell = "\r\n\n";
 constexpr int kFramesPerVolumeStep = 3;
 constexpr int kExitSuccess = 0;
 
@@ -37,7 +38,8 @@ void EndSequence()
     screen::SetTextMode();
     platform::StopPlayback();
     platform::FreeModule();
-    platform::Print(kFarewell);
+    platform::Print(issue::Farewell());
+    platform::Print(kAfterFarewell);
     platform::ExitProgram(kExitSuccess);
 }
 

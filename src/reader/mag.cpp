@@ -8,7 +8,10 @@
 // the end picture fades in out of the veil, the music fades out, the picture fades to black, and
 // the farewell line is left in text mode.
 
+#include "reader/mag.h"
+
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "issue/issue.h"
@@ -30,8 +33,10 @@ constexpr std::uint32_t kProgramBytes = 0x4650 * 16;
 // The console's messages, byte for byte: some end with LF CR rather than CR LF, and the two
 // prompts end without a line break, so that the cursor waits behind "2x0?".
 constexpr std::string_view kResizeRefused = "?RESIZE PSP  ERROR\r\nREADY.\r\n";
-constexpr std::string_view kBanner =
-    "\nVOR 3: Ombrelune\r\n\nPress the middle number of your GUS baseport,\r\n"
+// The banner begins with the issue's title line (issue::PromptTitle).
+constexpr std::string_view kBannerBefore = "\n";
+constexpr std::string_view kBannerAfter =
+    "\r\n\nPress the middle number of your GUS baseport,\r\n"
     "or select a free address if you don't own a GUS:\r\n -> 2x0?";
 constexpr std::string_view kKeyRefused =
     "\r\nNo NO! Are you stupid or something?\r\nI said a NUMBER.. That's 12345678, those "
@@ -60,9 +65,17 @@ std::string_view LoadFailureMessage(int code)
 
 std::uint16_t AskBasePort()
 {
-    platform::Print(kBanner);
+    platform::Print(kBannerBefore);
+    platform::Print(issue::PromptTitle());
+    platform::Print(kBannerAfter);
     for (;;) {
-        if (const auto port = BasePortForKey(platform::WaitKey())) {
+        const std::uint8_t key = platform::WaitKey();
+        if (key == platform::kIssueChanged) {
+            // Nothing of the issue shows yet but the title line, which stays as printed.
+            static_cast<void>(issue::ReadAgain());
+            continue;
+        }
+        if (const auto port = BasePortForKey(key)) {
             return *port;
         }
         platform::Print(kKeyRefused);
@@ -82,7 +95,11 @@ std::uint16_t AskBasePort()
     platform::InitCard();
     platform::ResetSong();
     platform::Print(kCardInitialised);
-    if (const int result = platform::LoadModule(kModuleFileName); result != 0) {
+    // An issue read at run time brings its music; the packed one plays the file beside it.
+    const std::span<const std::uint8_t> module = issue::Module();
+    if (const int result = module.empty() ? platform::LoadModule(kModuleFileName)
+                                          : platform::LoadModuleBytes(module);
+        result != 0) {
         platform::Print(LoadFailureMessage(result));
         platform::ExitProgram(kExitFailure);
     }
@@ -94,13 +111,19 @@ std::uint16_t AskBasePort()
 }
 
 }  // namespace
-}  // namespace reader
 
-int main(int argc, char** argv)
+void IssueFilesChanged()
 {
-    issue::Use(issue::Packed());
-    if (const auto exit_code = platform::StartPlatform(argc, argv)) {
+    platform::PostIssueChanged();
+}
+
+int Main(int argc, char** argv)
+{
+    if (const auto exit_code = platform::StartPlatform(
+            argc, argv, {.title = issue::Name(), .about = issue::About()})) {
         return *exit_code;
     }
-    reader::RunProgram();
+    RunProgram();
 }
+
+}  // namespace reader

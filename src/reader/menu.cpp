@@ -4,6 +4,7 @@
 
 #include "issue/issue.h"
 #include "platform/platform.h"
+#include "reader/live_issue.h"
 #include "reader/selection.h"
 #include "screen/palette.h"
 #include "screen/picture.h"
@@ -60,10 +61,26 @@ void DescribeMenu()
     platform::DescribeScreen(menu);
 }
 
+// The menu of the issue read again, in the palette that shows now.
+void RedrawMenu()
+{
+    screen::DecodePicture(issue::BackgroundPicture());
+    DrawLabel(0, issue::kMenuRecords, kLabelColour);
+    DrawLabel(SelectedRecord(), 1, kSelectedColour);
+    DescribeMenu();
+}
+
 NextScreen MenuLoop()
 {
     for (;;) {
-        const MenuAction action = DecideMenuKey(platform::WaitKey(), SelectedIndex());
+        const std::uint8_t key = platform::WaitKey();
+        if (key == platform::kIssueChanged) {
+            if (ReadIssueAgain()) {
+                RedrawMenu();
+            }
+            continue;
+        }
+        const MenuAction action = DecideMenuKey(key, SelectedIndex());
         switch (action.kind) {
             case MenuAction::Kind::End:
                 return NextScreen::End;

@@ -1,10 +1,12 @@
 #include "reader/viewer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "issue/issue.h"
 #include "platform/platform.h"
+#include "reader/live_issue.h"
 #include "reader/menu.h"
 #include "reader/selection.h"
 #include "screen/palette.h"
@@ -92,12 +94,31 @@ void TurnPage()
     screen::FadeTextIn();
 }
 
+// The open article of the issue read again, on the page that shows (or its last, if it has
+// fewer pages now), in the palette that shows now.
+void ReopenArticle()
+{
+    viewer.open_article = SelectedArticle();
+    Paginate(viewer.open_article, viewer.pages);
+    viewer.current_page = std::min(viewer.current_page, viewer.pages.last_page);
+    screen::DecodePicture(issue::BackgroundPicture());
+    DrawPage(viewer.pages.page_table[viewer.current_page]);
+    DescribeArticle();
+}
+
 NextScreen ViewerLoop()
 {
     for (;;) {
         screen::WaitRetrace();
-        const ViewerAction action = DecideViewerKey(platform::WaitKey(), SelectedIndex(),
-                                                    viewer.current_page, viewer.pages.last_page);
+        const std::uint8_t key = platform::WaitKey();
+        if (key == platform::kIssueChanged) {
+            if (ReadIssueAgain()) {
+                ReopenArticle();
+            }
+            continue;
+        }
+        const ViewerAction action =
+            DecideViewerKey(key, SelectedIndex(), viewer.current_page, viewer.pages.last_page);
         switch (action.kind) {
             case ViewerAction::Kind::BackToMenu:
                 screen::FadePalette(screen::WorkPalette(), screen::VeilPalette());

@@ -75,8 +75,8 @@ TEST(MagPackCheck, ReportsTenFaultsPlantedAtOnceEachWithItsFileAndLine)
          [](const fs::path& f) {
              Write(f / "articles/05-two-coders-one-desk.txt", "a\nsnow\u2603\n");
          },
-         fixed("articles/05-two-coders-one-desk.txt:2:5: error: character U+2603 is not in code "
-               "page 437")},
+         fixed("articles/05-two-coders-one-desk.txt:2:5: error: character \u2603 U+2603 is not in "
+               "code page 437")},
         {"an article over the byte limit",
          [](const fs::path& f) {
              std::string text;
@@ -159,15 +159,21 @@ TEST(MagPackCheck, ReportsTenFaultsPlantedAtOnceEachWithItsFileAndLine)
     }
 }
 
-TEST(MagPackCheck, ReportsNothingOnASoundFolder)
+TEST(MagPackCheck, ReportsNoProblemOfASoundFolderAndSumsItUp)
 {
     // Our issue, whose pictures the build paints, and the sample issue with PNG pictures.
     for (const fs::path& folder : {fs::path(MAG_ISSUE_DIR), SampleIssueCopy("sound")}) {
         const auto run =
             RunMagPack(testing_support::TestFolder("check-run"), {"check", folder.string()});
         EXPECT_EQ(run.exit_code, 0) << folder;
-        EXPECT_EQ(run.out + run.err, "") << folder;
+        EXPECT_EQ(run.err, "") << folder;
+        EXPECT_TRUE(run.out.starts_with(folder.string() + ": sound: 35 articles, ")) << run.out;
+        EXPECT_TRUE(run.out.ends_with("), 0 warnings\n")) << run.out;
     }
+    // The sample's articles, as its preview draws them: one page each but 00 and 29, of two.
+    const auto sample = RunMagPack(SampleIssueCopy("sums"), {"check", "."});
+    EXPECT_EQ(sample.out,
+              ".: sound: 35 articles, 37 pages (article 00 has the most, 2), 0 warnings\n");
 }
 
 TEST(MagPackCheck, RefusesABadCommandLineWithItsUsage)

@@ -8,6 +8,7 @@
 
 #include "packer/articles_source.h"
 #include "packer/font_source.h"
+#include "packer/masthead_source.h"
 #include "packer/menu_source.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
@@ -127,6 +128,66 @@ TEST(Palettes, InsistOnFullWhiteInEachComponentOfBothTextColours)
     }
 }
 
+std::string Masthead(const std::string& changed_line = "", const std::string& instead = "")
+{
+    std::string text =
+        "# a masthead\nmagazine: Tideline\nnumber: 9\ntitle: Spring\nprompt: TIDELINE 9\n"
+        "farewell: Bye!\n";
+    for (int i = 0; i < issue::kHeadings; ++i) {
+        text += "heading: Heading " + std::to_string(i) + "\n";
+    }
+    text += "package: tideline-9\nsummary: a magazine\ndescription: A magazine; the ninth.\n";
+    if (!changed_line.empty()) {
+        const std::size_t at = text.find(changed_line);
+        text.replace(at, changed_line.size(), instead);
+    }
+    return text;
+}
+
+TEST(Masthead, NamesTheIssueItsWindowAndItsPackage)
+{
+    Diagnostics diagnostics;
+    const auto masthead = packer::ParseMasthead({"masthead.txt", Masthead()}, diagnostics);
+    ASSERT_TRUE(masthead) << Errors(diagnostics);
+    EXPECT_EQ(masthead->Name(), "Tideline 9: Spring");
+    EXPECT_EQ(masthead->About(), "issue 9 of the disk magazine Tideline");
+    EXPECT_EQ(masthead->prompt, "TIDELINE 9");
+    EXPECT_EQ(masthead->headings[9], "Heading 9");
+    EXPECT_EQ(masthead->description, "A magazine; the ninth.");
+}
+
+TEST(Masthead, RefusesWhatTheReaderOrThePackageCannotTakeWithTheLineAndColumn)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {Masthead("farewell: Bye!\n"), "masthead.txt: error: farewell is missing"},
+        {Masthead("number: 9", "number: 9\nnumber: 10"),
+         "masthead.txt:4:1: error: number is given twice"},
+        {Masthead("heading: Heading 9\n"),
+         "masthead.txt: error: the menu has ten headings; this file has 9"},
+        {Masthead("heading: Heading 9", "heading: Heading 9\nheading: Eleven"),
+         "masthead.txt:17:1: error: more than ten headings"},
+        {Masthead("heading: Heading 3", "heading: A heading twenty-one!"),
+         "masthead.txt:10:30: error: heading has at most 20 characters; this one has 21"},
+        {Masthead("prompt: TIDELINE 9", "prompt: TIDELINE \xC3\xA9"),
+         "masthead.txt:5:18: error: prompt is printable ASCII only"},
+        {Masthead("title: Spring", "title:   "), "masthead.txt:4:7: error: title is empty"},
+        {Masthead("package: tideline-9", "package: Tideline"),
+         "masthead.txt:17:10: error: a package's name is lower-case letters"},
+        {Masthead("magazine: Tideline", "magazin: Tideline"),
+         "masthead.txt:2:1: error: unknown key 'magazin'; did you mean magazine?"},
+        {Masthead("magazine: Tideline", "Tideline"),
+         "masthead.txt:2:1: error: expected `KEY: value`"},
+        {Masthead("package: tideline-9", "pictures: drawn"),
+         "masthead.txt:17:11: error: pictures is `painted`"},
+    };
+    for (const auto& [text, error] : cases) {
+        Diagnostics diagnostics;
+        EXPECT_FALSE(packer::ParseMasthead({"masthead.txt", text}, diagnostics));
+        EXPECT_NE(Errors(diagnostics).find(error), std::string::npos)
+            << "expected: " << error << "\ngot: " << Errors(diagnostics);
+    }
+}
+
 std::string Titles(int count, const std::string& odd_one = "")
 {
     std::string text = "# titles\n";
@@ -145,8 +206,15 @@ TEST(Titles, GoIntoTheMenuTableAtTheLayoutsPositions)
     EXPECT_EQ((*table)[10].position, 9288);
     EXPECT_EQ((*table)[44].position, 27257);
     EXPECT_EQ((*table)[22].position, (100 + 16 * 1) * 80 + 33) << "article 12 tops the middle";
-    EXPECT_EQ(std::string((*table)[9].label.begin(), (*table)[9].label.end()),
-              "VOR                 ");
+    EXPECT_EQ(std::string((*table)[9].label.begin(), (*table)[9].label.end()), std::string(20, ' '))
+        << "a heading's words are the masthead's";
+    std::array<std::string, issue::kHeadings> headings;
+    headings[9] = "Tideline";
+    auto with_headings = *table;
+    packer::PutHeadings(headings, with_headings);
+    EXPECT_EQ(std::string(with_headings[9].label.begin(), with_headings[9].label.end()),
+              "Tideline            ");
+    EXPECT_EQ(with_headings[9].position, (*table)[9].position);
     EXPECT_EQ(std::string((*table)[17].label.begin(), (*table)[17].label.end()),
               "Title 7             ");
 }
@@ -200,7 +268,7 @@ TEST(Articles, RefuseWhatTheReaderCannotShowAndWarnOfLongLines)
     };
     const Case cases[] = {
         {"ok\nsnow\xE2\x98\x83man\n",
-         "articles/00-x.txt:2:5: error: character U+2603 is not in code page 437", true},
+         "articles/00-x.txt:2:5: error: character \u2603 U+2603 is not in code page 437", true},
         {"a\tb\n", "articles/00-x.txt:1:2: error: a tab", true},
         {"\xE2\x99\xAA\n", "articles/00-x.txt:1:1: error: character U+266A is byte 0x0D", true},
         {"ab\xFF\n", "articles/00-x.txt:1:3: error: the text is not UTF-8", true},

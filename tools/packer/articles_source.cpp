@@ -11,6 +11,7 @@ namespace packer {
 namespace {
 
 constexpr std::uint8_t kCr = 0x0D;
+constexpr int kLinesPerPage = 16;
 constexpr std::uint8_t kLf = 0x0A;
 
 std::string CodePointName(char32_t c)
@@ -18,6 +19,72 @@ std::string CodePointName(char32_t c)
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
     return text;
+}
+
+// Characters that word processors and web pages put in a text and code page 437 lacks, with
+// what stands in for each; `shown` is false for those that show no glyph.
+struct StandIn {
+    char32_t c;
+    std::string_view cure;
+    bool shown = true;
+};
+constexpr std::array kStandIns = std::to_array<StandIn>({
+    {U'\u201C', "use \" instead"},
+    {U'\u201D', "use \" instead"},
+    {U'\u201E', "use \" instead"},
+    {U'\u2033', "use \" instead"},
+    {U'\u2018', "use ' instead"},
+    {U'\u2019', "use ' instead"},
+    {U'\u201A', "use ' instead"},
+    {U'\u2032', "use ' instead"},
+    {U'\u2013', "use - instead"},
+    {U'\u2212', "use - instead"},
+    {U'\u2014', "use -- instead"},
+    {U'\u2026', "use ... instead"},
+    {U'\u20AC', "use EUR instead"},
+    {U'\u2022', "use \u2219 or * instead"},
+    {U'\u2122', "use (TM) instead"},
+    {U'\u00A9', "use (C) instead"},
+    {U'\u00AE', "use (R) instead"},
+    {U'\u00AD', "a soft hyphen, which shows nothing: remove it", false},
+    {U'\u200B', "a zero-width space, which shows nothing: remove it", false},
+    {U'\uFEFF', "a byte-order mark inside the text, which shows nothing: remove it", false},
+});
+
+// The character as UTF-8, for the message to show it beside its code.
+std::string Utf8(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// "“ U+201C is not in code page 437: use \" instead", or without a cure where none is known.
+std::string NotInCodePage(char32_t c)
+{
+    const auto* stand_in = std::find_if(kStandIns.begin(), kStandIns.end(),
+                                        [c](const StandIn& s) { return s.c == c; });
+    const bool shown = c >= 0xA0 && (stand_in == kStandIns.end() || stand_in->shown);
+    std::string message =
+        "character " + (shown ? Utf8(c) + " " : "") + CodePointName(c) + " is not in code page 437";
+    if (stand_in != kStandIns.end()) {
+        message += ": " + std::string(stand_in->cure);
+    }
+    return message;
 }
 
 // Decodes one UTF-8 character at `at`; nothing when the bytes there are not UTF-8.
@@ -101,8 +168,7 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
                                   "a tab: the reader draws it as a glyph; use spaces");
                 ok = false;
             } else if (!byte) {
-                diagnostics.Error(file.name, line_number, column,
-                                  "character " + CodePointName(*c) + " is not in code page 437");
+                diagnostics.Error(file.name, line_number, column, NotInCodePage(*c));
                 ok = false;
             } else if (*byte == kCr) {
                 diagnostics.Error(file.name, line_number, column,
@@ -131,6 +197,14 @@ std::optional<std::vector<std::uint8_t>> ConvertArticle(const SourceFile& file,
         if (too_long_at == 0 && text.size() + 1 > kMaxArticleBytes) {
             too_long_at = line_number;
         }
+    }
+    // A page begins after every 16th line end, so one at the very end begins a page of nothing.
+    if (line_ends > 0 && line_ends % kLinesPerPage == 0 && line_ends <= kMaxLineEnds) {
+        diagnostics.Warning(file.name, static_cast<int>(lines.size()), 0,
+                            "this line's end begins page " +
+                                std::to_string(line_ends / kLinesPerPage + 1) +
+                                ", which shows nothing: end the file without a line break "
+                                "after this line, or without the empty lines before it");
     }
     text.push_back(0);
     if (too_long_at != 0) {

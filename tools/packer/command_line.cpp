@@ -9,11 +9,13 @@
 namespace packer {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 6> kCommands = {{
     {"check", Command::Check},
     {"build", Command::Build},
     {"preview", Command::Preview},
     {"export", Command::Export},
+    {"new", Command::New},
+    {"palette", Command::Palette},
 }};
 
 }  // namespace
@@ -35,7 +37,18 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
         return std::nullopt;
     }
     command.folder = arguments[1];
+    if (command.command == Command::New) {
+        return arguments.size() == 2 && !arguments[1].starts_with("-") ? std::optional(command)
+                                                                       : std::nullopt;
+    }
     std::size_t i = 2;
+    if (command.command == Command::Palette) {
+        if (arguments.size() != 3 || arguments[2].starts_with("-")) {
+            return std::nullopt;
+        }
+        command.output = arguments[2];
+        return command;
+    }
     if (command.command == Command::Preview || command.command == Command::Export) {
         if (arguments.size() < 3 || arguments[2].starts_with("-")) {
             return std::nullopt;

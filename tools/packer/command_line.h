@@ -13,12 +13,14 @@
 
 namespace packer {
 
-enum class Command { Check, Build, Preview, Export };
+enum class Command { Check, Build, Preview, Export, New, Palette };
 
 struct PackerCommand {
     Command command = Command::Check;
     std::filesystem::path folder;
-    std::filesystem::path output;  // build: the C++ file to write; preview, export: the folder
+    // build: the C++ file or the packed issue file to write; preview, export: the folder;
+    // palette: the folder of the paint programs' palettes
+    std::filesystem::path output;
     PictureFiles pictures;
 };
 
@@ -26,7 +28,9 @@ inline constexpr std::string_view kPackerUsage =
     "Usage: mag-pack check DIR [--background FILE] [--end FILE]\n"
     "       mag-pack preview DIR OUT [--background FILE] [--end FILE]\n"
     "       mag-pack export DIR OUT [--background FILE] [--end FILE]\n"
-    "       mag-pack build DIR -o FILE.cpp [--background FILE] [--end FILE]\n";
+    "       mag-pack build DIR -o FILE.cpp|FILE [--background FILE] [--end FILE]\n"
+    "       mag-pack new DIR\n"
+    "       mag-pack palette DIR OUT\n";
 
 // Nothing when the arguments (without the program's name) are not one of the usage's lines, or
 // give an option twice.

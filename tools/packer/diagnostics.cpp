@@ -57,9 +57,9 @@ std::vector<Diagnostic> Diagnostics::All() const
     return all;
 }
 
-std::string Format(const Diagnostic& diagnostic)
+std::string Format(const Diagnostic& diagnostic, const std::filesystem::path& folder)
 {
-    std::string text = files::Escaped(diagnostic.file);
+    std::string text = files::Escaped((folder / diagnostic.file).lexically_normal().string());
     if (diagnostic.line > 0) {
         text.append(1, ':').append(std::to_string(diagnostic.line));
         if (diagnostic.column > 0) {

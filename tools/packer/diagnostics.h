@@ -9,6 +9,7 @@
 // folder's bytes, so that a control byte or a byte that is no UTF-8 is shown escaped (\x1b)
 // rather than sent to the terminal.
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ private:
     Unshown unshown_in_run_;  // of files under kShownPerFile, past kShownPerRun
 };
 
-// The line as printed, with the bytes of the folder that a terminal would act on escaped.
-std::string Format(const Diagnostic& diagnostic);
+// The line as printed, with the bytes of the folder that a terminal would act on escaped. The
+// file is named under `folder`, the issue folder as the command line gave it, so that an
+// editor's jump to the error opens it from where the command ran.
+std::string Format(const Diagnostic& diagnostic, const std::filesystem::path& folder = {});
 
 }  // namespace packer

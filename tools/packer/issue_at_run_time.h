@@ -8,8 +8,8 @@
 
 namespace packer {
 
-// Makes `issue` the one that issue::MenuTable() and the others answer with, for the rest of the
-// run (issue::Use). Called once, before the first screen is drawn.
+// Makes `issue` the one that issue::MenuTable() and the others answer with (issue::Use): once,
+// before the first screen is drawn, and again by a live preview on the reader's thread.
 void UseIssue(PackedIssue issue);
 
 }  // namespace packer

@@ -1,13 +1,18 @@
 #include "packer/issue_folder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "files/utf8_path.h"
 #include "modcompose/compose.h"
 #include "music/engine.h"
 #include "music/module.h"
+#include "packer/near_names.h"
 #include "packer/palettes_source.h"
 #include "packer/pictures_source.h"
+#include "packer/titles_match.h"
 #include "painter/background.h"
 #include "painter/end_picture.h"
 #include "pcx/pcx.h"
@@ -33,12 +38,40 @@ void AppendBytes(std::string& out, const std::string& name, std::span<const std:
     out += "\n};\n\n";
 }
 
-// The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, for a check,
-// the one painted for our issue.
+// The folder's files that look meant for the picture `stem`: the name in another case or with
+// another picture's extension, or a near misspelling of it.
+std::vector<std::string> NearPictureNames(const std::filesystem::path& folder,
+                                          const std::string& stem)
+{
+    constexpr std::string_view kPictureExtensions[] = {".png",  ".pcx",  ".jpg", ".jpeg",
+                                                       ".gif",  ".bmp",  ".tga", ".tif",
+                                                       ".tiff", ".webp", ".xcf", ".ora"};
+    std::vector<std::string> near;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path name = entry->path().filename();
+        std::string extension = name.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool picture = std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions),
+                                       extension) != std::end(kPictureExtensions);
+        const int distance = EditDistance(name.stem().string(), stem);
+        if (picture && distance <= (stem.size() > 4 ? 2 : 1)) {
+            near.push_back(name.string());
+        }
+    }
+    std::sort(near.begin(), near.end());
+    return near;
+}
+
+// The folder's own picture `stem`.pcx or `stem`.png; else the one given; else, where the
+// masthead allows it, the one painted for our issue. A picture missing otherwise is an error
+// that names the files that look meant for it.
 std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& folder,
                                                  const std::filesystem::path& given,
                                                  const std::string& stem, PictureRole role,
-                                                 const issue::Palette* palette,
+                                                 const issue::Palette* palette, bool painted,
                                                  Diagnostics& diagnostics)
 {
     std::vector<std::string> own;
@@ -60,11 +93,60 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
         return PackPicture(folder / own[0], own[0], role, palette, diagnostics);
     }
     if (!given.empty()) {
-        return PackPicture(given, given.filename().string(), role, palette, diagnostics);
+        // Named as a path of its own, which a folder's name does not go before.
+        return PackPicture(given, std::filesystem::absolute(given).string(), role, palette,
+                           diagnostics);
+    }
+    const std::string expected = stem + ".png or " + stem + ".pcx";
+    if (const auto near = NearPictureNames(folder, stem); !near.empty()) {
+        std::string seen;
+        for (const std::string& name : near) {
+            seen += (seen.empty() ? "" : ", ") + name;
+        }
+        diagnostics.Error(stem + ".png", 0, 0,
+                          "missing: the reader takes " + expected +
+                              ", in lower case, and the "
+                              "folder has " +
+                              seen +
+                              ": save the picture as PNG or PCX under that "
+                              "name");
+        return std::nullopt;
+    }
+    if (!painted) {
+        diagnostics.Error(stem + ".png", 0, 0,
+                          "missing: draw " +
+                              std::string(role == PictureRole::Background
+                                              ? "the picture behind the menu and the articles"
+                                              : "the picture of the end") +
+                              ", 640x480 in the issue's palettes, as " + expected +
+                              ", or write `pictures: painted` in masthead.txt to show the "
+                              "pictures painted for VOR 3");
+        return std::nullopt;
     }
     // Painted in the stored form's colours already, and small enough for the reader.
     return pcx::WriteStored(role == PictureRole::Background ? painter::PaintBackground()
                                                             : painter::PaintEndPicture());
+}
+
+// The name of the folder's entry that is `name` but for the case of its letters, the first in
+// order where several are.
+std::optional<std::string> NameInAnyCase(const std::filesystem::path& folder, std::string_view name)
+{
+    std::optional<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string candidate = entry->path().filename().string();
+        const bool same = candidate.size() == name.size() &&
+                          std::equal(candidate.begin(), candidate.end(), name.begin(),
+                                     [](unsigned char a, unsigned char b) {
+                                         return std::tolower(a) == std::tolower(b);
+                                     });
+        if (same && (!found || candidate < *found)) {
+            found = candidate;
+        }
+    }
+    return found;
 }
 
 // What the reader says of a module it refuses, and why.
@@ -82,52 +164,69 @@ constexpr LoadRefusal kLoadRefusals[] = {
 
 // A folder's own module is loaded as the reader loads it, so that one the reader would refuse
 // at start is found here.
-void CheckModule(const std::filesystem::path& path, Diagnostics& diagnostics)
+std::optional<std::vector<std::uint8_t>> ReadModule(const std::filesystem::path& folder,
+                                                    const std::string& name,
+                                                    Diagnostics& diagnostics)
 {
-    const music::ModuleFile file = music::ReadModuleFile(files::Utf8Of(path).c_str());
+    const std::filesystem::path path = folder / name;
+    music::ModuleFile file = music::ReadModuleFile(files::Utf8Of(path).c_str());
     if (file.result != music::LoadResult::Ok) {
-        diagnostics.Error("LANTERN.MOD", 0, 0, "cannot read: " + file.reason);
-        return;
+        diagnostics.Error(name, 0, 0, "cannot read: " + file.reason);
+        return std::nullopt;
     }
     music::Engine engine;
     const music::LoadResult result = engine.Load(file.bytes);
     for (const LoadRefusal& refusal : kLoadRefusals) {
         if (refusal.result == result) {
-            diagnostics.Error("LANTERN.MOD", 0, 0, refusal.reason);
-            return;
+            diagnostics.Error(name, 0, 0, refusal.reason);
+            return std::nullopt;
         }
     }
     if (result != music::LoadResult::Ok) {
         diagnostics.Error(
-            "LANTERN.MOD", 0, 0,
+            name, 0, 0,
             "the reader cannot load it (code " + std::to_string(static_cast<int>(result)) + ")");
+        return std::nullopt;
     }
+    return std::move(file.bytes);
 }
 
 // The music is the composer's to make, but a folder is only sound when it can be made: from a
 // module of the folder's own that the reader loads, or from a source the composer makes one of,
 // composed here by the composer's own code so that check and build refuse the same sources.
-void CheckMusic(const std::filesystem::path& folder, Diagnostics& diagnostics)
+std::optional<std::vector<std::uint8_t>> ReadMusic(const std::filesystem::path& folder,
+                                                   Diagnostics& diagnostics)
 {
-    if (Exists(folder / "LANTERN.MOD")) {
-        if (InsideTheFolder(folder, "LANTERN.MOD", diagnostics)) {
-            CheckModule(folder / "LANTERN.MOD", diagnostics);
+    // The reader opens its module by its DOS name, in any case.
+    const auto module = NameInAnyCase(folder, "LANTERN.MOD");
+    if (module) {
+        if (!InsideTheFolder(folder, *module, diagnostics)) {
+            return std::nullopt;
         }
-        return;
+        if (Exists(folder / "music/lantern.txt")) {
+            diagnostics.Warning(*module, 0, 0,
+                                "the reader plays this module, and music/lantern.txt is not "
+                                "composed: remove the one that is not the issue's music");
+        }
+        return ReadModule(folder, *module, diagnostics);
     }
-    if (!InsideTheFolder(folder, "music/lantern.txt", diagnostics)) {
-        return;
+    if (const auto misplaced = NameInAnyCase(folder / "music", "LANTERN.MOD")) {
+        diagnostics.Error("music/" + *misplaced, 0, 0,
+                          "a module is read from the top of the folder, as LANTERN.MOD: move it "
+                          "there (music/ holds the source lantern.txt, which is composed)");
+        return std::nullopt;
     }
-    const auto source = ReadWholeFile(folder / "music/lantern.txt", "music/lantern.txt",
-                                      FileKind::Text, diagnostics);
+    const auto source = ReadSourceFile(folder, "music/lantern.txt", diagnostics);
     if (!source) {
-        return;
+        return std::nullopt;
     }
-    const auto composed = modcompose::Compose(*source);
+    modcompose::ComposeResult composed = modcompose::Compose(source->text);
     if (composed.module.empty()) {
         diagnostics.Error("music/lantern.txt", composed.error.line, composed.error.column,
                           composed.error.message);
+        return std::nullopt;
     }
+    return std::move(composed.module);
 }
 
 }  // namespace
@@ -136,29 +235,41 @@ std::optional<PackedIssue> ReadIssueFolder(const std::filesystem::path& folder,
                                            const PictureFiles& pictures, Diagnostics& diagnostics)
 {
     auto read = [&](const char* name) { return ReadSourceFile(folder, name, diagnostics); };
+    const auto masthead_file = read("masthead.txt");
     const auto palettes_file = read("palettes.txt");
     const auto titles_file = read("titles.txt");
     const auto font_file = read("font.txt");
     const auto palettes = palettes_file ? ParsePalettes(*palettes_file, diagnostics) : std::nullopt;
-    const auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
+    const auto masthead = masthead_file ? ParseMasthead(*masthead_file, diagnostics) : std::nullopt;
+    auto menu = titles_file ? ParseTitles(*titles_file, diagnostics) : std::nullopt;
+    if (titles_file) {
+        MatchTitlesToFiles(*titles_file, folder, diagnostics);
+    }
+    if (menu && masthead) {
+        PutHeadings(masthead->headings, *menu);
+    }
     const auto font = font_file ? ParseFont(*font_file, diagnostics) : std::nullopt;
     ArticleNames article_names;
     auto articles = ParseArticles(folder, diagnostics, &article_names);
+    // A masthead that cannot be read has its own errors; the pictures are not blamed for it.
+    const bool painted = !masthead || masthead->PaintedPictures();
     auto background = Picture(folder, pictures.background, "background", PictureRole::Background,
-                              palettes ? &palettes->menu : nullptr, diagnostics);
+                              palettes ? &palettes->menu : nullptr, painted, diagnostics);
     auto end = Picture(folder, pictures.end, "end", PictureRole::End,
-                       palettes ? &palettes->end : nullptr, diagnostics);
-    CheckMusic(folder, diagnostics);
-    if (diagnostics.HasErrors() || !palettes || !menu || !font || !articles || !background ||
-        !end) {
+                       palettes ? &palettes->end : nullptr, painted, diagnostics);
+    auto module = ReadMusic(folder, diagnostics);
+    if (diagnostics.HasErrors() || !masthead || !palettes || !menu || !font || !articles ||
+        !background || !end || !module) {
         return std::nullopt;
     }
-    return PackedIssue{*palettes,
+    return PackedIssue{*masthead,
+                       *palettes,
                        *menu,
                        *font,
                        std::move(*articles),
                        std::move(*background),
                        std::move(*end),
+                       std::move(*module),
                        std::move(article_names)};
 }
 
@@ -201,10 +312,26 @@ std::string IssueDefinitions(const PackedIssue& issue)
     for (std::size_t i = 0; i < issue.articles.size(); ++i) {
         out += "    kArticle" + std::to_string(i) + ",\n";
     }
+    const Masthead& masthead = issue.masthead;
+    out += "};\n\n";
+    // Printable ASCII all, but for a quote or a backslash, which are escaped.
+    auto literal = [](const std::string& text) {
+        std::string quoted = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                quoted += '\\';
+            }
+            quoted += c;
+        }
+        return quoted + "\"";
+    };
     out +=
-        "};\n\n"
         "constexpr Issue kIssue = {&kPalettes, &kMenuTable, &kFont, kBackground, kEnd,\n"
-        "                          kArticleTexts};\n\n"
+        "                          kArticleTexts, " +
+        literal(masthead.prompt) + ",\n                          " + literal(masthead.farewell) +
+        ",\n                          " + literal(masthead.Name()) +
+        ",\n                          " + literal(masthead.About()) + ", {}};\n\n";
+    out +=
         "}  // namespace\n\n"
         "const Issue& Packed() { return kIssue; }\n\n"
         "}  // namespace issue\n";

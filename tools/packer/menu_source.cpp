@@ -22,23 +22,22 @@ constexpr Column kMiddle{30, 33};
 constexpr Column kRight{55, 57};
 
 struct Section {
-    std::string_view heading;
     Column column;
     int line;    // the heading's line; its titles follow on the lines below
     int titles;  // how many titles stand under it
 };
 
 constexpr std::array kSections = std::to_array<Section>({
-    {"Editorial", kLeft, 0, 4},
-    {"Interviews", kLeft, 6, 4},
-    {"Party", kLeft, 12, 4},
-    {"Party -continued", kMiddle, 0, 2},
-    {"Reviews", kMiddle, 4, 4},
-    {"Files", kMiddle, 10, 3},
-    {"Small talk", kMiddle, 15, 3},
-    {"Articles", kRight, 0, 5},
-    {"Misc", kRight, 7, 5},
-    {"VOR", kRight, 14, 1},
+    {kLeft, 0, 4},
+    {kLeft, 6, 4},
+    {kLeft, 12, 4},
+    {kMiddle, 0, 2},
+    {kMiddle, 4, 4},
+    {kMiddle, 10, 3},
+    {kMiddle, 15, 3},
+    {kRight, 0, 5},
+    {kRight, 7, 5},
+    {kRight, 14, 1},
 });
 
 std::uint16_t Position(int line, int byte_column)
@@ -104,8 +103,8 @@ std::optional<MenuTable> ParseTitles(const SourceFile& file, Diagnostics& diagno
     std::size_t next_title = 0;
     for (std::size_t s = 0; s < kSections.size(); ++s) {
         const Section& section = kSections[s];
-        table[s] =
-            Record(Position(section.line, section.column.heading_byte_column), section.heading);
+        // The heading's words are the masthead's (PutHeadings).
+        table[s] = Record(Position(section.line, section.column.heading_byte_column), "");
         for (int t = 0; t < section.titles; ++t, ++next_title) {
             table[issue::kHeadings + next_title] =
                 Record(Position(section.line + 1 + t, section.column.title_byte_column),
@@ -125,6 +124,13 @@ std::array<int, issue::kArticles> TitleHeadings()
         }
     }
     return headings;
+}
+
+void PutHeadings(const std::array<std::string, issue::kHeadings>& headings, MenuTable& table)
+{
+    for (std::size_t s = 0; s < headings.size(); ++s) {
+        table[s] = Record(table[s].position, headings[s]);
+    }
 }
 
 }  // namespace packer

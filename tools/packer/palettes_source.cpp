@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "packer/near_names.h"
+#include "platform/pc/vga.h"
 #include "screen/palette.h"
 
 namespace packer {
@@ -93,6 +95,8 @@ std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics
     issue::Palette* current = nullptr;
     int entries = 0;
     int current_line = 0;
+    // Under a `palette` line that is refused its colours are not each refused again.
+    bool under_refused = false;
     bool ok = true;
     auto close_palette = [&] {
         if (current != nullptr && entries != kEntries) {
@@ -113,6 +117,7 @@ std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics
             current = nullptr;
             entries = 0;
             current_line = line_number;
+            under_refused = true;
             if (words.size() != 2) {
                 diagnostics.Error(file.name, line_number, words[0].column,
                                   "expected `palette NAME`");
@@ -132,10 +137,23 @@ std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics
                 }
             }
             if (current == nullptr) {
+                std::array<std::string_view, kPaletteNames.size()> names{};
+                for (std::size_t n = 0; n < names.size(); ++n) {
+                    names[n] = kPaletteNames[n].name;
+                }
+                const auto nearest = NearestName(words[1].text, names);
                 diagnostics.Error(file.name, line_number, words[1].column,
-                                  "unknown palette '" + std::string(words[1].text) + "'");
+                                  "unknown palette '" + std::string(words[1].text) + "'" +
+                                      (nearest ? "; did you mean " + *nearest + "?"
+                                               : "; the six are WorkPalette, MenuPalette, "
+                                                 "ArticlePalette, VeilPalette, BlackPalette and "
+                                                 "EndPalette"));
                 ok = false;
             }
+            under_refused = current == nullptr;
+            continue;
+        }
+        if (current == nullptr && under_refused) {
             continue;
         }
         if (current == nullptr) {
@@ -186,6 +204,18 @@ std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics
     }
     CheckRelations(file, palettes, diagnostics);
     return palettes;
+}
+
+std::string PaintPalette(const issue::Palette& palette, const std::string& name)
+{
+    std::string text = "GIMP Palette\nName: " + name + "\nColumns: 16\n#\n";
+    for (std::size_t index = 0; index < palette.size() / 3; ++index) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            text += std::to_string(platform::Widen(palette[3 * index + k])) + " ";
+        }
+        text += "colour " + std::to_string(index) + "\n";
+    }
+    return text;
 }
 
 }  // namespace packer

@@ -13,4 +13,8 @@ namespace packer {
 
 std::optional<issue::Palettes> ParsePalettes(const SourceFile& file, Diagnostics& diagnostics);
 
+// `palette` as a paint program's palette file (GIMP's .gpl, which Krita and Inkscape read too):
+// each colour as the screen shows it, 0 to 63 widened to 0 to 255, named by its index.
+std::string PaintPalette(const issue::Palette& palette, const std::string& name);
+
 }  // namespace packer

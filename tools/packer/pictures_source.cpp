@@ -1,7 +1,10 @@
 #include "packer/pictures_source.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <span>
+#include <string_view>
 
 #include "packer/png_picture.h"
 #include "packer/source_file.h"
@@ -111,11 +114,80 @@ constexpr std::array<std::uint8_t, 16> kBackgroundPreference = {0,  1, 2, 3,  4,
 constexpr std::array<std::uint8_t, 16> kEndPreference = {0, 1, 2,  3,  4,  5,  6,  7,
                                                          8, 9, 10, 11, 12, 13, 14, 15};
 
+// The kinds of file that a paint program saves and the packer does not read, by their first
+// bytes, so that a JPEG named background.png is said to be one.
+struct FileSignature {
+    std::string_view start;
+    std::string_view kind;
+};
+constexpr std::array kOtherKinds = std::to_array<FileSignature>({
+    {"\xFF\xD8\xFF", "a JPEG picture"},
+    {"GIF8", "a GIF picture"},
+    {"BM", "a BMP picture"},
+    {"II*\0", "a TIFF picture"},
+    {"MM\0*", "a TIFF picture"},
+    {"RIFF", "a RIFF file (a WebP picture?)"},
+    {"gimp xcf", "a GIMP picture (XCF)"},
+    {"PK\x03\x04", "a ZIP archive (an OpenRaster or Krita picture?)"},
+    {"8BPS", "a Photoshop picture"},
+    {"<?xml", "an XML file (an SVG picture?)"},
+    {"<svg", "an SVG picture"},
+});
+
+std::optional<std::string_view> OtherKind(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view start(reinterpret_cast<const char*>(bytes.data()),
+                                 std::min<std::size_t>(bytes.size(), 16));
+    for (const FileSignature& signature : kOtherKinds) {
+        if (start.starts_with(signature.start)) {
+            return signature.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+// A PCX file carries a palette of its own, which the reader never shows: the screen shows the
+// indices in palettes.txt's colours. Where the two differ in a colour the picture uses, the
+// editor drew in other colours than the reader will show.
+void WarnOfOwnPalette(const pcx::Image& image, const issue::Palette& palette,
+                      const std::string& name, const char* palette_name, Diagnostics& diagnostics)
+{
+    std::array<bool, 16> used{};
+    for (const std::uint8_t pixel : image.pixels) {
+        used[pixel & 15] = true;
+    }
+    for (std::size_t index = 0; index < used.size(); ++index) {
+        const pcx::Rgb& own = image.palette[index];
+        const bool same = own.r >> 2 == palette[3 * index] &&
+                          own.g >> 2 == palette[3 * index + 1] &&
+                          own.b >> 2 == palette[3 * index + 2];
+        if (used[index] && !same) {
+            char shown[96];
+            std::snprintf(shown, sizeof shown, "#%02X%02X%02X, which %s has as %d %d %d", own.r,
+                          own.g, own.b, palette_name, palette[3 * index], palette[3 * index + 1],
+                          palette[3 * index + 2]);
+            diagnostics.Warning(name, 0, 0,
+                                "the file's own palette gives colour " + std::to_string(index) +
+                                    " as " + shown +
+                                    ": the reader shows palettes.txt's colours, so the picture "
+                                    "will look other than drawn; draw it in that palette");
+            return;
+        }
+    }
+}
+
 std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const std::string& name,
                                       PictureRole role, const issue::Palette* palette,
                                       Diagnostics& diagnostics)
 {
     std::string error;
+    if (const auto kind = OtherKind(bytes)) {
+        diagnostics.Error(name, 0, 0,
+                          "this is " + std::string(*kind) +
+                              ", which the packer does not read: save the picture as PNG or PCX "
+                              "(in most paint programs, Export As)");
+        return std::nullopt;
+    }
     if (IsPng(bytes)) {
         const auto picture = ReadPng(bytes, error);
         if (!picture) {
@@ -150,6 +222,12 @@ std::optional<pcx::Image> ReadPicture(std::span<const std::uint8_t> bytes, const
     auto image = pcx::Read(bytes, error);
     if (!image) {
         diagnostics.Error(name, 0, 0, error);
+        return image;
+    }
+    if (palette != nullptr) {
+        WarnOfOwnPalette(*image, *palette, name,
+                         role == PictureRole::Background ? "MenuPalette" : "EndPalette",
+                         diagnostics);
     }
     return image;
 }

@@ -125,9 +125,30 @@ std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::P
         image.palette[i] = {platform::Widen(palette[3 * i]), platform::Widen(palette[3 * i + 1]),
                             platform::Widen(palette[3 * i + 2])};
     }
+    // The DAC takes the six high bits of each component, so a paint program's 8-bit colour is
+    // the palette's whichever way it widened 0 to 63 (times 4, times 255/63, rounded or not).
+    auto six_bits_of = [](const std::uint8_t* rgb) {
+        return ((rgb[0] >> 2) << 12) | ((rgb[1] >> 2) << 6) | (rgb[2] >> 2);
+    };
     auto colour_of = [&](std::size_t index) {
-        const pcx::Rgb& c = image.palette[index];
-        return (c.r << 16) | (c.g << 8) | c.b;
+        return (palette[3 * index] << 12) | (palette[3 * index + 1] << 6) | palette[3 * index + 2];
+    };
+    // The palette's colour nearest `rgb`, by the sum of the squares of the components' gaps.
+    auto nearest = [&](const std::uint8_t* rgb) {
+        std::size_t best = 0;
+        int best_distance = 0;
+        for (std::size_t index = 0; index < image.palette.size(); ++index) {
+            const pcx::Rgb& c = image.palette[index];
+            const int dr = rgb[0] - c.r;
+            const int dg = rgb[1] - c.g;
+            const int db = rgb[2] - c.b;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (index == 0 || distance < best_distance) {
+                best = index;
+                best_distance = distance;
+            }
+        }
+        return best;
     };
     // Every colour seen, with its index or kNoIndex: each pixel costs one look-up, however many
     // colours the picture has.
@@ -140,9 +161,9 @@ std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::P
         const int colour = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
         const auto [known, is_new] = seen.try_emplace(colour, kNoIndex);
         if (is_new) {
-            const auto match =
-                std::find_if(preference.begin(), preference.end(),
-                             [&](std::uint8_t index) { return colour_of(index) == colour; });
+            const auto match = std::find_if(
+                preference.begin(), preference.end(),
+                [&](std::uint8_t index) { return colour_of(index) == six_bits_of(rgb); });
             known->second = match != preference.end() ? *match : kNoIndex;
         }
         if (known->second != kNoIndex) {
@@ -154,11 +175,18 @@ std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::P
         }
         ++refused;
         if (refused <= kMostReported) {
+            const std::size_t near = nearest(rgb);
+            const pcx::Rgb& shown = image.palette[near];
+            const std::uint8_t near_rgb[] = {shown.r, shown.g, shown.b};
             diagnostics.Error(name, 0, 0,
                               "colour " + Hex(rgb) + " at x " + std::to_string(p % picture.width) +
                                   ", y " + std::to_string(p / picture.width) +
                                   " is none of the 16 colours of " + palette_name +
-                                  " as the screen shows them");
+                                  " as the screen shows them; the nearest is colour " +
+                                  std::to_string(near) + ", " + Hex(near_rgb) + " (" +
+                                  std::to_string(palette[3 * near]) + " " +
+                                  std::to_string(palette[3 * near + 1]) + " " +
+                                  std::to_string(palette[3 * near + 2]) + " in palettes.txt)");
         }
     }
     if (refused > kMostReported) {

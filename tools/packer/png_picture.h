@@ -35,8 +35,9 @@ std::optional<RgbPicture> ReadPng(std::span<const std::uint8_t> file, std::strin
 
 // Each pixel as the index of its colour in `palette`. Where the palette shows one colour under
 // several indices, the first of them in `preference` is taken (all 16 indices, in the order the
-// picture's role favours). A colour that is not in the palette is refused, at the first pixel
-// that has it, one error for each such colour up to eight.
+// picture's role favours). An 8-bit component matches the palette's 0 to 63 by its six high
+// bits, as the DAC takes it. A colour that is not in the palette is refused, at the first pixel
+// that has it with the palette's nearest colour, one error for each such colour up to eight.
 std::optional<pcx::Image> MatchColours(const RgbPicture& picture, const issue::Palette& palette,
                                        std::span<const std::uint8_t, 16> preference,
                                        const std::string& name, const std::string& palette_name,

@@ -41,7 +41,7 @@ int Run(int argc, char** argv)
     const auto music =
         exporting && issue ? packer::ReadModuleFacts(command->folder, diagnostics) : std::nullopt;
     for (const packer::Diagnostic& d : diagnostics.All()) {
-        std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
+        std::fprintf(stderr, "%s\n", packer::Format(d, command->folder).c_str());
     }
     if (!issue || (exporting && !music)) {
         return 1;
@@ -55,10 +55,9 @@ int Run(int argc, char** argv)
         return kCannotWrite;
     }
     const packer::ArticleNames names = issue->article_names;
+    // The issue's own name heads the contact sheet and the archive's contents.
+    const std::string name = issue->masthead.Name();
     packer::UseIssue(std::move(*issue));
-    const auto folder = std::filesystem::absolute(command->folder).lexically_normal();
-    const std::string name = folder.has_filename() ? folder.filename().string()
-                                                   : folder.parent_path().filename().string();
     return exporting ? packer::RunExport(command->output, name, names, *music)
                      : packer::RunPreview(command->output, name);
 }

@@ -67,6 +67,22 @@ std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
     if (!text) {
         return std::nullopt;
     }
+    // Editors on some systems save UTF-8 with a byte-order mark, which is no character of the
+    // text; UTF-16 is another encoding, which the byte-by-byte checks would misread everywhere.
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (text->starts_with(kUtf8Mark)) {
+        text->erase(0, kUtf8Mark.size());
+    }
+    const bool utf16_mark = text->starts_with("\xFF\xFE") || text->starts_with("\xFE\xFF");
+    auto one_zero = [&](std::size_t at) {
+        return text->size() > at + 1 && ((*text)[at] == 0) != ((*text)[at + 1] == 0);
+    };
+    if (utf16_mark || (one_zero(0) && one_zero(2))) {
+        diagnostics.Error(name, 0, 0,
+                          "the file is UTF-16, not UTF-8: save it again as UTF-8 (in most "
+                          "editors, the encoding is chosen in Save As)");
+        return std::nullopt;
+    }
     return SourceFile{name, std::move(*text)};
 }
 

@@ -33,7 +33,8 @@ enum class FileKind {
 bool InsideTheFolder(const std::filesystem::path& folder, const std::string& name,
                      Diagnostics& diagnostics);
 
-// Nothing, with an error, when the text cannot be read or lies outside the folder.
+// Nothing, with an error, when the text cannot be read, lies outside the folder or is UTF-16. A
+// UTF-8 byte-order mark at its start is dropped.
 std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
                                          const std::string& name, Diagnostics& diagnostics);
 

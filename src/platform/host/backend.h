@@ -51,6 +51,10 @@ public:
     // The reader has taken `scan_code` out of the key buffer.
     virtual void KeyRead(std::uint8_t scan_code) { static_cast<void>(scan_code); }
 
+    // Ends a WaitForKeys that is waiting, or the next one, without a key. Called from another
+    // thread (a live preview's watch of the issue folder).
+    virtual void Wake() {}
+
     // The reader says what the screen shows from now on (platform.h's DescribeScreen); valid
     // only during the call. Only the page makes use of it.
     virtual void DescribeScreen(const ScreenDescription& description)

@@ -19,11 +19,17 @@ constexpr std::string_view kVersion =
     "License MIT: <https://opensource.org/license/mit>.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
+// After "Read " and what the program reads.
+constexpr std::string_view kHelpUsage = "Usage: mag [OPTION]...\nRead ";
 constexpr std::string_view kHelp =
-    "Usage: mag [OPTION]...\n"
-    "Read issue 3 of the disk magazine VOR, with its music. The music module LANTERN.MOD is\n"
-    "read from the current folder; mag(1) says where the one that comes with mag lives.\n"
+    ", with its music. The music module LANTERN.MOD is\n"
+    "read from the current folder (another issue brings its own); mag(1) says where the one\n"
+    "that comes with mag lives.\n"
     "\n"
+    "      --issue DIR|FILE  read another issue: an issue folder, or the packed issue file\n"
+    "                        that mag-pack build writes\n"
+    "      --watch           with --issue: read the issue again whenever a file of it is\n"
+    "                        saved, and show it anew on the same screen and page\n"
     "      --fullscreen      start in fullscreen (also Alt+Enter or F11 at any time)\n"
     "      --scale N         open the window N times 640x480 (default: the largest that fits)\n"
     "      --integer-scale   scale by whole factors only, with black bars around\n"
@@ -36,16 +42,19 @@ constexpr std::string_view kHelp =
     "      --help            display this help and exit\n"
     "      --version         output version information and exit\n"
     "\n"
-    "Keys: on the menu the cursor keys move, Enter opens, Esc ends; in an article Left and\n"
-    "Right turn pages, Up and Down open the neighbouring article, Esc returns to the menu.\n"
+    "Keys: at the start 1 to 7 answer the prompt for the sound card's port (any of them\n"
+    "will do: the card is in software); on the menu the cursor keys move, Enter opens, Esc\n"
+    "ends; in an article Left and Right turn pages, Up and Down open the neighbouring\n"
+    "article, Esc returns to the menu.\n"
     "Alt+Enter or F11 toggle fullscreen; F12 saves a screenshot into the\n"
-    "pictures folder, in mag/.\n"
+    "pictures folder, in mag/; Ctrl+C in the window copies the text on the screen.\n"
     "\n"
     "Without a display, use --headless; without a sound device mag runs silent.\n"
     "\n"
-    "Exit status: 0 after the end, 1 when the module cannot be loaded or no window opens,\n"
-    "2 for a bad option, 3 when a headless run waits for a key and none is left, 4 when an\n"
-    "output (--trace, --shot, --audio-out, standard output) could not be written.\n";
+    "Exit status: 0 after the end, 1 when the module or the issue cannot be read or no window\n"
+    "opens, 2 for a bad option or an issue that is not there, 3 when a headless run waits for\n"
+    "a key and none is left, 4 when an output (--trace, --shot, --audio-out, standard output)\n"
+    "could not be written.\n";
 
 std::optional<std::int64_t> ParseCount(std::string_view text)
 {
@@ -106,9 +115,10 @@ std::optional<std::string> OutputPathGivenTwice(const Options& options)
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Program& program)
 {
     Options options;
+    options.title = program.title;
     bool wants_headless_output = false;
     std::vector<std::string_view> given;  // the options that take one value, as they came
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -134,7 +144,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         };
         const std::string shown = files::Shown(name);
         if (name == "--help") {
-            return PrintAndExit{std::string(kHelp)};
+            return PrintAndExit{std::string(kHelpUsage) + program.about + std::string(kHelp)};
         }
         if (name == "--version") {
             return PrintAndExit{std::string(kVersion)};

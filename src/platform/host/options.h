@@ -17,7 +17,15 @@ struct ShotRequest {
     std::string path;
 };
 
+// What the program is, as its main says: the title the window shows, and what it reads.
+struct Program {
+    std::string title;
+    std::string about;
+};
+
 struct Options {
+    // The window's title.
+    std::string title;
     bool fullscreen = false;
     int scale = 0;  // 0: the largest whole factor that fits the screen
     bool integer_scale = false;
@@ -39,6 +47,6 @@ struct Refusal {
 };
 using CommandLine = std::variant<Options, PrintAndExit, Refusal>;
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Program& program);
 
 }  // namespace platform

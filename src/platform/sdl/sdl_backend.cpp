@@ -87,6 +87,14 @@ public:
     void StartSound(platform::ModulePlayer& player) override;
     void StopSound() override { sound_.Close(); }
     void Finish(const Display& display, int exit_code) override;
+    // An event of no kind that the window sends, which only ends the wait (SDL_PushEvent may be
+    // called from any thread).
+    void Wake() override
+    {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
 
 private:
     // What one event means beside the keys it puts into the buffer: the run is to end; or a

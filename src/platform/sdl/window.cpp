@@ -12,7 +12,6 @@
 namespace platform::sdl {
 namespace {
 
-constexpr const char* kTitle = "VOR 3: Ombrelune";
 // Both modes are shown at 4:3, so the window is a multiple of the graphics mode in both.
 constexpr PixelSize kGraphicsScreen{kScreenWidth, kScreenHeight};
 // Small enough for any corner of a screen; an output row then averages at most five of the
@@ -121,14 +120,16 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     const int factor = OpeningFactor(options.scale);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const PixelSize size{kGraphicsScreen.width * factor, kGraphicsScreen.height * factor};
-    SDL_Window* sdl_window = SDL_CreateWindow(
-        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+    SDL_Window* sdl_window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, flags);
     if (sdl_window == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdl_window, kSmallestWindow.width, kSmallestWindow.height);
-    std::unique_ptr<Window> window(new Window(sdl_window, options.integer_scale, factor));
+    std::unique_ptr<Window> window(
+        new Window(sdl_window, options.integer_scale, factor, options.title));
     window->KeepFrameOnScreen();
     if (!window->CreateRenderer()) {
         error = SDL_GetError();
@@ -265,8 +266,7 @@ void Window::ToggleFullscreen()
 
 void Window::SetNotice(const std::string& text)
 {
-    SDL_SetWindowTitle(window_,
-                       text.empty() ? kTitle : (std::string(kTitle) + ": " + text).c_str());
+    SDL_SetWindowTitle(window_, text.empty() ? title_.c_str() : (title_ + ": " + text).c_str());
 }
 
 void Window::StopVsync()

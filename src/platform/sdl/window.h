@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/options.h"
@@ -55,8 +56,11 @@ public:
     void StopVsync();
 
 private:
-    Window(SDL_Window* window, bool whole_factors_only, int opening_factor)
-        : window_(window), whole_factors_only_(whole_factors_only), opening_factor_(opening_factor)
+    Window(SDL_Window* window, bool whole_factors_only, int opening_factor, std::string title)
+        : window_(window),
+          whole_factors_only_(whole_factors_only),
+          opening_factor_(opening_factor),
+          title_(std::move(title))
     {
     }
     // A renderer, or none when OpenGL would raster on the processor; false when the window can
@@ -79,6 +83,8 @@ private:
     bool whole_factors_only_ = false;
     // The factor the window opened at; 0 once its frame was seen or its size changed.
     int opening_factor_ = 0;
+    // The program's own title, before any notice.
+    std::string title_;
     // None: the picture is painted into the window's surface.
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
