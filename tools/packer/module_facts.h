@@ -2,14 +2,13 @@
 
 // What the archive says of the issue's music: the module's own name, its channels and orders,
 // and how long it plays before it comes round to where it began again. The module is the one
-// the reader plays: the folder's LANTERN.MOD, or the one composed from music/lantern.txt as the
-// build composes it.
+// the reader plays, as the issue folder's reading gives it (PackedIssue::module): the folder's
+// LANTERN.MOD, or the one composed from music/lantern.txt as the build composes it.
 
-#include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-
-#include "packer/diagnostics.h"
 
 namespace packer {
 
@@ -24,8 +23,7 @@ struct ModuleFacts {
     std::optional<double> seconds;
 };
 
-// Nothing, with an error, when the folder's music cannot be had.
-std::optional<ModuleFacts> ReadModuleFacts(const std::filesystem::path& folder,
-                                           Diagnostics& diagnostics);
+// Nothing when the player refuses the module, which a folder that reads never has.
+std::optional<ModuleFacts> FactsOfModule(std::span<const std::uint8_t> bytes);
 
 }  // namespace packer

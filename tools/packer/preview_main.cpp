@@ -38,8 +38,7 @@ int Run(int argc, char** argv)
     packer::Diagnostics diagnostics;
     auto issue = packer::ReadIssueFolder(command->folder, command->pictures, diagnostics);
     const bool exporting = command->command == packer::Command::Export;
-    const auto music =
-        exporting && issue ? packer::ReadModuleFacts(command->folder, diagnostics) : std::nullopt;
+    const auto music = exporting && issue ? packer::FactsOfModule(issue->module) : std::nullopt;
     for (const packer::Diagnostic& d : diagnostics.All()) {
         std::fprintf(stderr, "%s\n", packer::Format(d, command->folder).c_str());
     }
