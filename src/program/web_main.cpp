@@ -4,39 +4,43 @@
 // prompt (web/CMakeLists.txt), read once the port is chosen.
 
 #include <cstdio>
-#include <span>
 #include <string>
-#include <utility>
 
+#include "files/input_file.h"
 #include "issue/issue.h"
-#include "packer/issue_at_run_time.h"
 #include "packer/packed_file.h"
-#include "packer/source_file.h"
 #include "reader/mag.h"
 
 namespace {
 
 constexpr const char* kRestFile = "ISSUE.DAT";
+// Far more than an issue's pictures, 35 articles and music take.
+constexpr std::size_t kRestLimitBytes = 16 << 20;
 
-// The page checks the file's size and SHA-256 before the reader sees it, so a fault here is
-// the build's; it is said on the console and on the screen all the same.
+// The page hands over the file only once its size and SHA-256 are the build's own, and the
+// build's mag-pack checked the issue as it packed it: the file is taken apart, not checked
+// again. A fault here is the build's, said on the console and on the screen all the same.
 std::string ReadRest()
 {
-    packer::Diagnostics diagnostics;
-    const auto file =
-        packer::ReadWholeFile(kRestFile, kRestFile, packer::FileKind::Picture, diagnostics);
-    auto issue =
-        file ? packer::ReadPackedFile(
-                   std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()),
-                   kRestFile, diagnostics)
-             : std::nullopt;
-    for (const packer::Diagnostic& d : diagnostics.All()) {
-        std::fprintf(stderr, "%s\n", packer::Format(d).c_str());
-    }
-    if (!issue) {
+    static const files::InputFile file = files::ReadInputFile(kRestFile, kRestLimitBytes);
+    static packer::PackedSections sections;
+    static issue::Issue whole = issue::PackedPrompt();
+    std::string error = file.error != files::InputError::None ? file.reason
+                        : file.cut                            ? "it is larger than an issue can be"
+                                                              : "";
+    const auto split = error.empty() ? packer::SplitPackedFile(file.bytes, error) : std::nullopt;
+    if (!split) {
+        std::fprintf(stderr, "mag: %s: %s\n", kRestFile, error.c_str());
         return "Error Loading " + std::string(kRestFile) + "!\n\r";
     }
-    packer::UseIssue(std::move(*issue));
+    sections = *split;
+    whole.palettes = &sections.palettes;
+    whole.menu = &sections.menu;
+    whole.background = sections.background;
+    whole.end = sections.end;
+    whole.articles = sections.articles;
+    whole.module = sections.module;
+    issue::Use(whole);
     return "";
 }
 
