@@ -23,23 +23,24 @@ constexpr std::size_t kRestLimitBytes = 16 << 20;
 std::string ReadRest()
 {
     static const files::InputFile file = files::ReadInputFile(kRestFile, kRestLimitBytes);
-    static packer::PackedSections sections;
+    static std::optional<packer::PackedSections> sections;
     static issue::Issue whole = issue::PackedPrompt();
     std::string error = file.error != files::InputError::None ? file.reason
                         : file.cut                            ? "it is larger than an issue can be"
                                                               : "";
-    const auto split = error.empty() ? packer::SplitPackedFile(file.bytes, error) : std::nullopt;
-    if (!split) {
+    if (error.empty()) {
+        sections = packer::SplitPackedFile(file.bytes, error);
+    }
+    if (!sections) {
         std::fprintf(stderr, "mag: %s: %s\n", kRestFile, error.c_str());
         return "Error Loading " + std::string(kRestFile) + "!\n\r";
     }
-    sections = *split;
-    whole.palettes = &sections.palettes;
-    whole.menu = &sections.menu;
-    whole.background = sections.background;
-    whole.end = sections.end;
-    whole.articles = sections.articles;
-    whole.module = sections.module;
+    whole.palettes = &sections->palettes;
+    whole.menu = &sections->menu;
+    whole.background = sections->background;
+    whole.end = sections->end;
+    whole.articles = sections->articles;
+    whole.module = sections->module;
     issue::Use(whole);
     return "";
 }
