@@ -82,7 +82,7 @@ describe('loading', () => {
     });
     console.log(`# bytes over the wire: ${compressed.bytes} compressed, ${plain.bytes} not`);
     console.log(`# time to the first frame at 150 ms and 1.6 Mbit/s: ` +
-                `${slow.firstFrameMs.toFixed(0)} ms`);
+                `${slow.firstFrameMs.toFixed(0)} ms (the aim: within 1000 ms)`);
     assert.ok(compressed.bytes < 0.5 * plain.bytes, `${compressed.bytes} of ${plain.bytes}`);
   });
 });
