@@ -1,7 +1,7 @@
 # Makes the static site from the linked program and the page's own files, run with cmake -P
 # after every link:
 #
-#   cmake -DPROGRAM=<folder of mag.js and mag.wasm> -DMODULE=<LANTERN.MOD> -DPAGE=<web/>
+#   cmake -DPROGRAM=<folder of mag.js and mag.wasm> -DISSUE_FILE=<the packed issue file> -DPAGE=<web/>
 #         -DICONS=<folder of the icons> -DSITE=<site/> -P make_site.cmake
 #
 # Every file but the page itself and its service worker goes out under a name with the first
@@ -12,7 +12,7 @@
 
 cmake_minimum_required(VERSION 3.21)
 
-foreach(variable IN ITEMS PROGRAM MODULE PAGE ICONS SITE)
+foreach(variable IN ITEMS PROGRAM ISSUE_FILE PAGE ICONS SITE)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make_site.cmake: -D${variable}=... is missing")
     endif()
@@ -39,7 +39,7 @@ endfunction()
 
 hashed_copy(PROGRAM_JS mag.js ${PROGRAM}/mag.js)
 hashed_copy(PROGRAM_WASM mag.wasm ${PROGRAM}/mag.wasm)
-hashed_copy(PROGRAM_DATA mag.data ${MODULE})
+hashed_copy(ISSUE_FILE issue.data ${ISSUE_FILE})
 hashed_copy(PAGE_CSS page.css ${PAGE}/page.css)
 hashed_copy(PAGE_JS page.js ${PAGE}/page.js)
 hashed_copy(ICON_32 icon-32.png ${ICONS}/icon-32.png)

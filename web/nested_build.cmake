@@ -1,5 +1,5 @@
 # The web page from a native build: a nested build, configured with emscripten's emcmake, that
-# links the reader for the browser with this build's issue data and LANTERN.MOD (web/). It is
+# links the reader for the browser with this build's issue and its tools (web/). It is
 # there when emscripten is installed. The browser tests need it, so a build with the tests
 # makes it every time; otherwise on demand, `cmake --build <build> --target web_page`. The
 # page lands in <build>/web/site.

@@ -60,7 +60,7 @@
   };
   const kScreenClasses = ['loading', 'at-prompt', 'reading', 'ended', 'failed'];
 
-  // mag.wasm, fetched once for every reading, and the promise of mag.data's bytes, which never
+  // mag.wasm, fetched once for every reading, and the promise of issue.data's bytes, which never
   // settles when it failed to load.
   let files = null;
   let program = null;  // the running reading's Module, once the keys go to it
@@ -156,9 +156,9 @@
     });
   }
 
-  // The program comes first and draws the prompt; the music (mag.data) loads behind it, and a
-  // port digit pressed before it is there leaves the reader at "Loading MOD-File..." until it
-  // is. A file that fails says so in the alert, and the reader never sees its bytes.
+  // The program comes first and draws the prompt; the rest of the issue with its music
+  // (issue.data) loads behind it, and a port digit pressed before it is there leaves the reader
+  // at "Loading MOD-File..." until it is. A file that fails says so in the alert, and the reader never sees its bytes.
   async function Load() {
     if (typeof WebAssembly !== 'object') {
       Fail('This browser runs no WebAssembly, which the reader is made of. Turn WebAssembly ' +
@@ -183,9 +183,9 @@
       Fail(error.message);
       return;
     }
-    // On a slow line the music would take its share of the line from the program's files:
+    // On a slow line the issue would take its share of the line from the program's files:
     // it is asked for once they are in.
-    const data = Fetch('mag.data', Report('mag.data'));
+    const data = Fetch('issue.data', Report('issue.data'));
     data.then(KeepForOffline, (error) => Fail(error.message));
     files = {wasm, data: data.then((bytes) => bytes, () => new Promise(() => {}))};
     statusLine.textContent = 'Starting the reader…';
@@ -210,7 +210,7 @@
       canvas: canvas,
       pendingKeys: keys,
       wasmBinary: files.wasm,
-      awaitFile: (name) => name === 'LANTERN.MOD' ? files.data : null,
+      awaitFile: (name) => name === 'ISSUE.DAT' ? files.data : null,
       audioContext: AudioContextMade,
       onOpen: () => {
         program = config;

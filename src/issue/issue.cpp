@@ -5,6 +5,8 @@ namespace {
 
 const Issue* in_use = nullptr;
 Reread reread_issue = nullptr;
+const char* rest_file = nullptr;
+ReadRest read_rest = nullptr;
 
 }  // namespace
 
@@ -66,6 +68,22 @@ std::string_view About()
 std::span<const std::uint8_t> Module()
 {
     return in_use->module;
+}
+
+void SetRest(const char* file, ReadRest read)
+{
+    rest_file = file;
+    read_rest = read;
+}
+
+const char* RestFile()
+{
+    return rest_file;
+}
+
+std::string TakeRest()
+{
+    return read_rest();
 }
 
 void SetReread(Reread reread)

@@ -68,6 +68,11 @@ struct Issue {
 // The issue packed into the program at build time.
 const Issue& Packed();
 
+// Of the same, what the port prompt shows: the font and the masthead's lines, with no palettes,
+// menu, pictures, articles or music; for a program that takes the rest later (SetRest), whose
+// build then leaves the rest out.
+const Issue& PackedPrompt();
+
 // Makes `issue` the one the functions below answer with, for the rest of the run. Called once,
 // before the first screen is drawn: the screen layer copies the palettes when it first needs
 // them.
@@ -103,6 +108,20 @@ std::span<const std::uint8_t> Module();
 // what is wrong with the folder, empty when the new issue is in use.
 using Reread = std::string (*)();
 void SetReread(Reread reread);
+
+// A program that starts with the prompt's part alone (the page, which fetches the rest behind
+// the prompt) names the file of the current directory that the rest comes in, and sets the
+// function that reads it and makes the whole issue the one in use (Use); the function returns
+// what is wrong with the file, empty when the whole issue is in use.
+using ReadRest = std::string (*)();
+void SetRest(const char* file, ReadRest read);
+
+// The file the rest of the issue comes in; nothing where the whole issue is in use from the start.
+const char* RestFile();
+
+// Reads the rest of the issue, once its file is there, with the function set: empty when the
+// whole issue is in use, else what keeps it from being so.
+std::string TakeRest();
 
 // Reads the issue again with the function set: empty when the issue in use is the new one, else
 // what keeps it from being so (the issue in use stays); nothing when no function is set, for an

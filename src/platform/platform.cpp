@@ -240,10 +240,16 @@ void ResetSong()
     TheMachine().player.ResetSong();
 }
 
-int LoadModule(const char* name)
+void AwaitFile(const char* name)
 {
     Machine& machine = TheMachine();
     machine.backend->AwaitFile(machine.display, machine.keys, name);
+}
+
+int LoadModule(const char* name)
+{
+    AwaitFile(name);
+    Machine& machine = TheMachine();
     const music::LoadResult result = machine.player.LoadModule(name);
     machine.module_loaded = result == music::LoadResult::Ok;
     return static_cast<int>(result);

@@ -104,6 +104,11 @@ void InitCard();
 // Puts the song at the first order and the first row, with speed 6 and tempo 125.
 void ResetSong();
 
+// Returns once the file `name` of the current directory is there: at once but on the page,
+// which fetches some files behind the prompt and shows the screen as it stands meanwhile. Keys
+// pressed meanwhile are kept.
+void AwaitFile(const char* name);
+
 // Loads the module file `name` (relative to the current directory, its DOS name in any case)
 // whole: 0 on success, or 1 when the file cannot be opened, 3 when DOS cannot supply the memory,
 // another code when it is not a regular file, a read fails, the file is damaged or its samples

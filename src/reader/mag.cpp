@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "issue/issue.h"
@@ -95,6 +96,15 @@ std::uint16_t AskBasePort()
     platform::InitCard();
     platform::ResetSong();
     platform::Print(kCardInitialised);
+    // The page's program brings only the prompt's part of the issue; the rest comes with its
+    // music, and a slow line keeps the reader here until it is in.
+    if (const char* rest = issue::RestFile()) {
+        platform::AwaitFile(rest);
+        if (const std::string error = issue::TakeRest(); !error.empty()) {
+            platform::Print(error);
+            platform::ExitProgram(kExitFailure);
+        }
+    }
     // An issue read at run time brings its music; the packed one plays the file beside it.
     const std::span<const std::uint8_t> module = issue::Module();
     if (const int result = module.empty() ? platform::LoadModule(kModuleFileName)

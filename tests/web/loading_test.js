@@ -82,17 +82,17 @@ describe('loading', () => {
     });
     console.log(`# bytes over the wire: ${compressed.bytes} compressed, ${plain.bytes} not`);
     console.log(`# time to the first frame at 150 ms and 1.6 Mbit/s: ` +
-                `${slow.firstFrameMs.toFixed(0)} ms`);
+                `${slow.firstFrameMs.toFixed(0)} ms (the aim: within 1000 ms)`);
     assert.ok(compressed.bytes < 0.5 * plain.bytes, `${compressed.bytes} of ${plain.bytes}`);
   });
 });
 
 describe('the prompt first', () => {
-  it('draws the prompt before the music is there, and waits for it after the digit', async () => {
+  it('draws the prompt before the issue is there, and waits for it after the digit', async () => {
     await InContext({}, async (page) => {
       let release;
       const held = new Promise((resolve) => release = resolve);
-      await page.route(SiteName('mag.data'), async (route) => {
+      await page.route(SiteName('issue.data'), async (route) => {
         await held;
         await route.continue();
       });
@@ -100,7 +100,7 @@ describe('the prompt first', () => {
       await page.waitForFunction(() => window.Module && Module.readerState &&
                                        Module.readerState.waitingForKey);
       await page.keyboard.press('Digit4');
-      await page.waitForFunction(() => Module.readerState.waitingForFile === 'LANTERN.MOD');
+      await page.waitForFunction(() => Module.readerState.waitingForFile === 'ISSUE.DAT');
       release();
       await page.waitForFunction(() => Module.readerState.keyWaits >= 2, null, {timeout: 15000});
       const menu = support.RunHeadless(mag, modulePath, '4');
@@ -109,7 +109,7 @@ describe('the prompt first', () => {
   });
 });
 
-// The site made again into `folder` from the program, music and icons of `from` (a built
+// The site made again into `folder` from the program, issue and icons of `from` (a built
 // site) and the page's own files, `page.css` changed by `cssChange`: what a rebuild makes.
 function MakeSite(from, folder, cssChange) {
   const inputs = fs.mkdtempSync(path.join(os.tmpdir(), 'mag-site-'));
@@ -123,10 +123,10 @@ function MakeSite(from, folder, cssChange) {
     };
     take(SiteName('mag.js'), 'mag.js');
     take(SiteName('mag.wasm'), 'mag.wasm');
-    take(SiteName('mag.data'), 'LANTERN.MOD');
+    take(SiteName('issue.data'), 'ISSUE.DAT');
     for (const size of [32, 192, 512]) take(SiteName(`icon-${size}.png`), `icon-${size}.png`);
     childProcess.execFileSync('cmake', [
-      `-DPROGRAM=${inputs}`, `-DMODULE=${path.join(inputs, 'LANTERN.MOD')}`, `-DPAGE=${page}`,
+      `-DPROGRAM=${inputs}`, `-DISSUE_FILE=${path.join(inputs, 'ISSUE.DAT')}`, `-DPAGE=${page}`,
       `-DICONS=${inputs}`, `-DSITE=${folder}`, '-P', path.join(page, 'make_site.cmake')]);
   } finally {
     fs.rmSync(inputs, {recursive: true, force: true});
@@ -209,7 +209,7 @@ describe('installed and offline', () => {
 });
 
 describe('failing', () => {
-  for (const file of ['mag.data', 'mag.wasm', 'mag.js']) {
+  for (const file of ['issue.data', 'mag.wasm', 'mag.js']) {
     it(`says in an alert, within 2 s, that ${file} is missing`, async () => {
       await InContext({}, async (page) => {
         await page.route(SiteName(file), (route) => route.fulfill({status: 404, body: 'no'}));
@@ -226,8 +226,8 @@ describe('failing', () => {
   // named in the alert before the reader sees a byte of it, and the reading does not end in the
   // farewell or offer to read again.
   const kDamaged = [
-    {file: 'mag.data', what: 'cut at half its size', body: (bytes) => bytes.subarray(0, bytes.length >> 1)},
-    {file: 'mag.data', what: 'garbage of its size', body: (bytes) => Buffer.alloc(bytes.length, 0x55)},
+    {file: 'issue.data', what: 'cut at half its size', body: (bytes) => bytes.subarray(0, bytes.length >> 1)},
+    {file: 'issue.data', what: 'garbage of its size', body: (bytes) => Buffer.alloc(bytes.length, 0x55)},
     {file: 'mag.wasm', what: 'damaged', body: () => Buffer.from('\0asm damaged')},
   ];
   for (const {file, what, body} of kDamaged) {

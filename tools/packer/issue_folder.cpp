@@ -334,6 +334,13 @@ std::string IssueDefinitions(const PackedIssue& issue)
     out +=
         "}  // namespace\n\n"
         "const Issue& Packed() { return kIssue; }\n\n"
+        "const Issue& PackedPrompt()\n{\n"
+        "    static constexpr Issue kPrompt = {.font = kIssue.font,\n"
+        "                                      .prompt_title = kIssue.prompt_title,\n"
+        "                                      .farewell = kIssue.farewell,\n"
+        "                                      .name = kIssue.name,\n"
+        "                                      .about = kIssue.about};\n"
+        "    return kPrompt;\n}\n\n"
         "}  // namespace issue\n";
     return out;
 }

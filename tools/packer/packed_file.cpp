@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
 #include "music/engine.h"
 #include "packer/articles_source.h"
@@ -47,12 +48,12 @@ std::string MastheadText(const Masthead& masthead)
     return masthead.pictures.empty() ? text : text + "pictures: " + masthead.pictures + "\n";
 }
 
-// The sections one after the other; each Next is nothing, once said, when the bytes run out.
+// The sections one after the other; each Next is nothing, once said in `error`, when the bytes
+// run out.
 class SectionReader {
 public:
-    SectionReader(std::span<const std::uint8_t> bytes, const std::string& name,
-                  Diagnostics& diagnostics)
-        : bytes_(bytes), name_(name), diagnostics_(diagnostics)
+    SectionReader(std::span<const std::uint8_t> bytes, std::string& error)
+        : bytes_(bytes), error_(error)
     {
     }
 
@@ -86,14 +87,32 @@ public:
         return section;
     }
 
+    // The next section, which must have `size` bytes.
+    std::optional<std::span<const std::uint8_t>> Next(const char* what, std::size_t size)
+    {
+        const auto section = Next(what);
+        if (section && section->size() != size) {
+            Fail(std::string(what) + " has " + std::to_string(section->size()) + " bytes, not " +
+                 std::to_string(size));
+            return std::nullopt;
+        }
+        return section;
+    }
+
     bool AtEnd() const { return offset_ == bytes_.size(); }
-    void Fail(const std::string& message) { diagnostics_.Error(name_, 0, 0, message); }
+    void Fail(const std::string& message) { error_ = message; }
 
 private:
     std::span<const std::uint8_t> bytes_;
     std::size_t offset_ = 0;
-    const std::string& name_;
-    Diagnostics& diagnostics_;
+    std::string& error_;
+};
+
+// The problems of one file, each under its name.
+struct Problems {
+    const std::string& name;
+    Diagnostics& diagnostics;
+    void Fail(const std::string& message) const { diagnostics.Error(name, 0, 0, message); }
 };
 
 // The positions that the reader's layout gives the menu's records.
@@ -110,35 +129,26 @@ const MenuTable& LayoutPositions()
     return layout;
 }
 
-std::optional<MenuTable> ReadMenu(std::span<const std::uint8_t> bytes, SectionReader& reader)
+bool CheckMenu(const MenuTable& menu, const Problems& problems)
 {
-    if (bytes.size() != issue::kMenuRecords * kMenuRecordBytes) {
-        reader.Fail("the menu table has " + std::to_string(bytes.size()) + " bytes, not " +
-                    std::to_string(issue::kMenuRecords * kMenuRecordBytes));
-        return std::nullopt;
-    }
-    MenuTable menu{};
     for (std::size_t r = 0; r < menu.size(); ++r) {
-        const auto record = bytes.subspan(r * kMenuRecordBytes, kMenuRecordBytes);
-        menu[r].position = static_cast<std::uint16_t>(record[0] | record[1] << 8);
-        std::copy(record.begin() + 2, record.end(), menu[r].label.begin());
         if (menu[r].position != LayoutPositions()[r].position) {
-            reader.Fail("menu record " + std::to_string(r) +
-                        " stands where the reader's menu has no label");
-            return std::nullopt;
+            problems.Fail("menu record " + std::to_string(r) +
+                          " stands where the reader's menu has no label");
+            return false;
         }
         if (std::any_of(menu[r].label.begin(), menu[r].label.end(),
                         [](std::uint8_t c) { return c < 0x20 || c > 0x7e; })) {
-            reader.Fail("menu record " + std::to_string(r) + " is not printable ASCII");
-            return std::nullopt;
+            problems.Fail("menu record " + std::to_string(r) + " is not printable ASCII");
+            return false;
         }
     }
-    return menu;
+    return true;
 }
 
 // The stored form exactly as the packer writes it, which is what the reader decodes.
 std::optional<std::vector<std::uint8_t>> ReadPicture(std::span<const std::uint8_t> bytes,
-                                                     const char* what, SectionReader& reader)
+                                                     const char* what, const Problems& reader)
 {
     std::string error;
     const auto image = pcx::Read(bytes, error);
@@ -158,7 +168,7 @@ std::optional<std::vector<std::uint8_t>> ReadPicture(std::span<const std::uint8_
 // What the viewer relies on: CR LF line ends only, lines the screen's width at most, and a
 // size and a count of line ends that its page table holds, ended by the one 0 byte.
 std::optional<std::vector<std::uint8_t>> ReadArticle(std::span<const std::uint8_t> bytes, int index,
-                                                     SectionReader& reader)
+                                                     const Problems& reader)
 {
     const std::string what = "article " + std::to_string(index);
     if (bytes.empty() || bytes.size() > kMaxArticleBytes || bytes.back() != 0 ||
@@ -192,19 +202,6 @@ std::optional<std::vector<std::uint8_t>> ReadArticle(std::span<const std::uint8_
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-template <std::size_t N>
-bool CopyExactly(std::span<const std::uint8_t> bytes, std::array<std::uint8_t, N>& out,
-                 const char* what, SectionReader& reader)
-{
-    if (bytes.size() != N) {
-        reader.Fail(std::string(what) + " has " + std::to_string(bytes.size()) + " bytes, not " +
-                    std::to_string(N));
-        return false;
-    }
-    std::copy(bytes.begin(), bytes.end(), out.begin());
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> PackedFileBytes(const PackedIssue& issue)
@@ -236,16 +233,15 @@ std::vector<std::uint8_t> PackedFileBytes(const PackedIssue& issue)
     return out;
 }
 
-std::optional<PackedIssue> ReadPackedFile(std::span<const std::uint8_t> bytes,
-                                          const std::string& name, Diagnostics& diagnostics)
+std::optional<PackedSections> SplitPackedFile(std::span<const std::uint8_t> bytes,
+                                              std::string& error)
 {
-    SectionReader reader(bytes, name, diagnostics);
     if (bytes.size() < kMagic.size() ||
         std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
-        reader.Fail("not a packed issue (mag-pack build DIR -o FILE writes one) nor a folder");
+        error = "not a packed issue (mag-pack build DIR -o FILE writes one) nor a folder";
         return std::nullopt;
     }
-    SectionReader body(bytes.subspan(kMagic.size()), name, diagnostics);
+    SectionReader body(bytes.subspan(kMagic.size()), error);
     const auto version = body.Word("its version");
     if (!version) {
         return std::nullopt;
@@ -256,79 +252,112 @@ std::optional<PackedIssue> ReadPackedFile(std::span<const std::uint8_t> bytes,
                   "this mag-pack");
         return std::nullopt;
     }
-    PackedIssue issue;
-    const auto masthead_bytes = body.Next("the masthead");
-    if (!masthead_bytes) {
+    PackedSections sections;
+    const auto masthead = body.Next("the masthead");
+    const auto palettes = masthead ? body.Next("the palettes", 6 * 48) : std::nullopt;
+    const auto menu = palettes ? body.Next("the menu table", issue::kMenuRecords * kMenuRecordBytes)
+                               : std::nullopt;
+    const auto font = menu ? body.Next("the font", issue::kFontBytes) : std::nullopt;
+    const auto background = font ? body.Next("the background picture") : std::nullopt;
+    const auto end = background ? body.Next("the end picture") : std::nullopt;
+    if (!end) {
         return std::nullopt;
     }
+    sections.masthead = *masthead;
+    std::size_t at = 0;
+    for (issue::Palette* palette :
+         {&sections.palettes.work, &sections.palettes.menu, &sections.palettes.article,
+          &sections.palettes.veil, &sections.palettes.black, &sections.palettes.end}) {
+        std::copy_n(palettes->begin() + static_cast<std::ptrdiff_t>(at), palette->size(),
+                    palette->begin());
+        at += palette->size();
+    }
+    for (std::size_t r = 0; r < sections.menu.size(); ++r) {
+        const auto record = menu->subspan(r * kMenuRecordBytes, kMenuRecordBytes);
+        sections.menu[r].position = static_cast<std::uint16_t>(record[0] | record[1] << 8);
+        std::copy(record.begin() + 2, record.end(), sections.menu[r].label.begin());
+    }
+    std::copy(font->begin(), font->end(), sections.font.begin());
+    sections.background = *background;
+    sections.end = *end;
+    for (auto& article : sections.articles) {
+        const auto text = body.Next("an article");
+        if (!text) {
+            return std::nullopt;
+        }
+        article = *text;
+    }
+    const auto module = body.Next("the module");
+    if (!module) {
+        return std::nullopt;
+    }
+    sections.module = *module;
+    if (!body.AtEnd()) {
+        body.Fail("bytes follow the module: the file is not one packed issue");
+        return std::nullopt;
+    }
+    return sections;
+}
+
+std::optional<PackedIssue> ReadPackedFile(std::span<const std::uint8_t> bytes,
+                                          const std::string& name, Diagnostics& diagnostics)
+{
+    const Problems problems{name, diagnostics};
+    std::string error;
+    const auto sections = SplitPackedFile(bytes, error);
+    if (!sections) {
+        problems.Fail(error);
+        return std::nullopt;
+    }
+    PackedIssue issue;
     const auto masthead =
         ParseMasthead(SourceFile{name + " (masthead)",
-                                 std::string(masthead_bytes->begin(), masthead_bytes->end())},
+                                 std::string(sections->masthead.begin(), sections->masthead.end())},
                       diagnostics);
     if (!masthead) {
         return std::nullopt;
     }
     issue.masthead = *masthead;
-    const auto palettes = body.Next("the palettes");
-    std::array<std::uint8_t, 6 * 48> colours{};
-    if (!palettes || !CopyExactly(*palettes, colours, "the palettes", body)) {
+    issue.palettes = sections->palettes;
+    const auto& palettes = issue.palettes;
+    for (const issue::Palette* palette : {&palettes.work, &palettes.menu, &palettes.article,
+                                          &palettes.veil, &palettes.black, &palettes.end}) {
+        if (std::any_of(palette->begin(), palette->end(),
+                        [](std::uint8_t c) { return c > kMaxColour; })) {
+            problems.Fail("a palette's colour is beyond 63");
+            return std::nullopt;
+        }
+    }
+    if (!CheckMenu(sections->menu, problems)) {
         return std::nullopt;
     }
-    if (std::any_of(colours.begin(), colours.end(),
-                    [](std::uint8_t c) { return c > kMaxColour; })) {
-        body.Fail("a palette's colour is beyond 63");
-        return std::nullopt;
-    }
-    std::size_t at = 0;
-    for (issue::Palette* palette :
-         {&issue.palettes.work, &issue.palettes.menu, &issue.palettes.article, &issue.palettes.veil,
-          &issue.palettes.black, &issue.palettes.end}) {
-        std::copy_n(colours.begin() + static_cast<std::ptrdiff_t>(at), palette->size(),
-                    palette->begin());
-        at += palette->size();
-    }
-    const auto menu_bytes = body.Next("the menu table");
-    const auto menu = menu_bytes ? ReadMenu(*menu_bytes, body) : std::nullopt;
-    if (!menu) {
-        return std::nullopt;
-    }
-    issue.menu = *menu;
-    const auto font = body.Next("the font");
-    if (!font || !CopyExactly(*font, issue.font, "the font", body)) {
-        return std::nullopt;
-    }
-    for (auto [picture, what] : {std::pair{&issue.background, "the background picture"},
-                                 std::pair{&issue.end, "the end picture"}}) {
-        const auto stored = body.Next(what);
-        auto read = stored ? ReadPicture(*stored, what, body) : std::nullopt;
+    issue.menu = sections->menu;
+    issue.font = sections->font;
+    for (auto [picture, stored, what] :
+         {std::tuple{&issue.background, sections->background, "the background picture"},
+          std::tuple{&issue.end, sections->end, "the end picture"}}) {
+        auto read = ReadPicture(stored, what, problems);
         if (!read) {
             return std::nullopt;
         }
         *picture = std::move(*read);
     }
     for (int index = 0; index < issue::kArticles; ++index) {
-        const auto text = body.Next("an article");
-        auto read = text ? ReadArticle(*text, index, body) : std::nullopt;
+        auto read =
+            ReadArticle(sections->articles[static_cast<std::size_t>(index)], index, problems);
         if (!read) {
             return std::nullopt;
         }
         issue.articles[static_cast<std::size_t>(index)] = std::move(*read);
     }
-    const auto module = body.Next("the module");
-    if (!module) {
-        return std::nullopt;
-    }
     music::Engine engine;
-    if (const music::LoadResult result = engine.Load(*module); result != music::LoadResult::Ok) {
-        body.Fail("the reader cannot load its module (code " +
-                  std::to_string(static_cast<int>(result)) + ")");
+    if (const music::LoadResult result = engine.Load(sections->module);
+        result != music::LoadResult::Ok) {
+        problems.Fail("the reader cannot load its module (code " +
+                      std::to_string(static_cast<int>(result)) + ")");
         return std::nullopt;
     }
-    issue.module.assign(module->begin(), module->end());
-    if (!body.AtEnd()) {
-        body.Fail("bytes follow the module: the file is not one packed issue");
-        return std::nullopt;
-    }
+    issue.module.assign(sections->module.begin(), sections->module.end());
     return issue;
 }
 

@@ -16,6 +16,7 @@
 // characters, the colours' range, each picture's stored form, each article's line ends,
 // line lengths and size, and that the reader loads the module.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +28,24 @@
 namespace packer {
 
 std::vector<std::uint8_t> PackedFileBytes(const PackedIssue& issue);
+
+// A packed issue file taken apart: its sections framed and counted, the palettes, the menu and
+// the font of their sizes, nothing else checked; the spans refer to the bytes given. For a file
+// known to be one that mag-pack wrote, as the page knows its own build's by its SHA-256.
+struct PackedSections {
+    std::span<const std::uint8_t> masthead;
+    issue::Palettes palettes;
+    MenuTable menu{};
+    std::array<std::uint8_t, issue::kFontBytes> font{};
+    std::span<const std::uint8_t> background;
+    std::span<const std::uint8_t> end;
+    std::array<std::span<const std::uint8_t>, issue::kArticles> articles{};
+    std::span<const std::uint8_t> module;
+};
+
+// Nothing, with `error` set, when the bytes are not framed as one packed issue.
+std::optional<PackedSections> SplitPackedFile(std::span<const std::uint8_t> bytes,
+                                              std::string& error);
 
 // Nothing, with an error under `name` for each problem, when the bytes are not a sound issue.
 std::optional<PackedIssue> ReadPackedFile(std::span<const std::uint8_t> bytes,

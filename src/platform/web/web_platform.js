@@ -5,7 +5,7 @@
 //
 // From the page it takes Module.canvas, the canvas of the screen, Module.pendingKeys, the
 // KeyboardEvent.codes pressed before the program was there, Module.awaitFile(name) for the
-// files that come after the program (the music), and optional hooks:
+// files that come after the program (the issue with its music), and optional hooks:
 // Module.onOpen() once the keys go to the program, Module.onScreenSize(width, height) when the
 // mode changes, Module.toggleFullscreen() on F11 or Alt+Enter, called inside the key handler as
 // the Fullscreen API wants, and Module.onEnd(exitCode) when the run is over. It gives the page
