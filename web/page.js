@@ -18,6 +18,8 @@
   const againButton = element('again');
   const showKeysButton = element('show-keys');
   const screenshotButton = element('screenshot');
+  const textLayer = element('text-layer');
+  const saidLine = element('said');
 
   // What the key line says and what the canvas is labelled, screen by screen.
   const kScreens = {
@@ -80,6 +82,16 @@
     keyLine.innerHTML = shown.keys;
     canvas.setAttribute('aria-label', label);
     screenshotButton.disabled = name !== 'prompt' && name !== 'reading';
+    const reading = name === 'reading' ? described : null;
+    MagTextLayer.Show(reading, (x, y) => {
+      if (program) program.tap(x, y);
+    });
+    const said = !reading ? ''
+               : reading.screen === 'article' ? `${reading.title}, page ${reading.page} of ${reading.pages}`
+               : reading.screen === 'menu' ? 'The menu of the issue'
+               : 'The end of the issue';
+    // A screen reader hears a new screen once: the menu's moves leave the line as it is.
+    if (saidLine.textContent !== said) saidLine.textContent = said;
   }
 
   function Fail(text) {
@@ -309,11 +321,16 @@
   const kSwipeCssPixels = 40;
   const kTapCssPixels = 10;
   let swipe = null;
-  canvas.addEventListener('pointerdown', (event) => {
+  const OnPicture = (type, handler) => {
+    for (const target of [canvas, textLayer]) target.addEventListener(type, handler);
+  };
+  OnPicture('pointerdown', (event) => {
+    // A title of the menu's layer is a button that taps itself.
+    if (event.target.closest('button')) return;
     swipe = {x: event.clientX, y: event.clientY, id: event.pointerId,
              mouse: event.pointerType === 'mouse'};
   });
-  canvas.addEventListener('pointerup', (event) => {
+  OnPicture('pointerup', (event) => {
     const start = swipe;
     swipe = null;
     if (!start || start.id !== event.pointerId || screen !== 'reading') return;
@@ -329,7 +346,7 @@
       Press(dx < 0 ? 'ArrowRight' : 'ArrowLeft');
     }
   });
-  canvas.addEventListener('pointercancel', () => swipe = null);
+  OnPicture('pointercancel', () => swipe = null);
   againButton.addEventListener('click', Start);
   element('fullscreen').addEventListener('click', ToggleFullscreen);
   screenshotButton.addEventListener('click', () => {
