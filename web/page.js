@@ -71,6 +71,21 @@
   let screen = 'loading';
   let described = null;  // what the reader last said its screen shows, during a reading
 
+  // The address names the screen: '#the-last-round/3', a name made from the article's title and
+  // the page. One opened with the page is walked to once the menu is there.
+  const Slug = (title) => title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
+  function PlaceOf(hash) {
+    const match = /^#([a-z0-9-]+)(?:\/(\d+))?$/.exec(hash);
+    return match ? {slug: match[1], page: Math.max(1, Number(match[2] || 1))} : null;
+  }
+  let wanted = location.hash ? PlaceOf(location.hash) || {slug: location.hash.slice(1), page: 1}
+                             : null;
+  function Address(on) {
+    const hash = on && on.screen === 'article' ? `#${Slug(on.title)}/${on.page}` : '';
+    const url = location.pathname + location.search + hash;
+    if (url !== location.pathname + location.search + location.hash) history.replaceState(null, '', url);
+  }
+
   function Show(name) {
     screen = name;
     const className = name === 'prompt' ? 'at-prompt' : name;
@@ -212,6 +227,44 @@
         (error) => console.warn(`the page cannot be kept for reading offline (${error.message})`));
   }
 
+  // The walk to the address's place, a step at each description, under the veil: the reader's
+  // frames pass at once (the program's `hurried`) and the picture is hidden until it stands at
+  // the place, which then fades in. False while it walks on.
+  function Walk(on) {
+    const config = window.Module;
+    // Keys pressed once the reader, which is describing its screen now, sleeps on the next key.
+    const Press = (code, times) => setTimeout(() => {
+      for (let k = 0; k < times; ++k) config.press(code);
+    });
+    if (!config.hurried) {
+      if (on.screen !== 'menu') return true;
+      const article = on.titleTexts.findIndex((title) => Slug(title) === wanted.slug);
+      if (article < 0) {
+        statusLine.textContent = `Nothing in the issue is named "${wanted.slug}": here is the menu.`;
+        statusLine.hidden = false;
+        wanted = null;
+        return true;
+      }
+      config.hurried = true;
+      page.classList.add('walking');
+      Press('ArrowDown', article);
+      Press('Enter', 1);
+      return false;
+    }
+    if (on.screen !== 'article') return false;
+    const last = Math.min(wanted.page, on.pages);
+    if (on.page === 1 && last > 1) {
+      Press('ArrowRight', last - 1);
+      return false;
+    }
+    if (on.page !== last) return false;
+    config.hurried = false;
+    wanted = null;
+    page.classList.remove('walking');
+    page.classList.add('arrived');
+    return true;
+  }
+
   // A reading of the issue in a fresh instance of the program.
   function Start() {
     againButton.hidden = true;
@@ -238,6 +291,8 @@
       },
       onDescribe: (on) => {
         described = on;
+        if (wanted && !Walk(on)) return;
+        Address(on);
         // Shown once the issue's mode is; the text mode is the prompt's until then.
         if (screen === 'reading') Show('reading');
       },

@@ -1,6 +1,7 @@
 // The screen's words as text in Chromium: the menu's titles as buttons and its headings as
 // headings, an article's page as lines to select, copy and find, and all of it in the
-// accessibility tree in the order it is read. The reference for a page's lines is the archive
+// accessibility tree in the order it is read; the address naming the screen, and a link to a
+// page walked to at once. The reference for a page's lines is the archive
 // edition's text file of the article, which the packer writes from the same data.
 //
 //   node tests/web/text_test.js --site <build>/web/site --mag <build>/src/reader/mag
@@ -18,6 +19,8 @@ const {chromiumPath, site, mag, modulePath} = support.Setup();
 
 // A title of the menu's second column, opened from its button.
 const kArticle = 14;
+// The address's name of an article: its title in small letters, words joined by dashes.
+const Slug = (title) => title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
 
 describe('the screen as text in Chromium', () => {
   const session = support.BrowserSession(site, chromiumPath);
@@ -125,4 +128,50 @@ describe('the screen as text in Chromium', () => {
        await support.ExpectAccessible(page, 'an article\'s text');
        assert.deepEqual(errors, []);
      });
+
+  it('names the screen in the address as the reader moves', async () => {
+    const Named = async () => {
+      const on = await Screen();
+      return on.screen === 'article' ? `#${Slug(on.title)}/${on.page}` : '';
+    };
+    const Hash = () => page.evaluate(() => location.hash);
+    assert.equal(await Hash(), await Named());
+    for (const [key, article, pageNumber] of [
+      ['ArrowLeft', kArticle, 1], ['ArrowDown', kArticle + 1, 1], ['Escape', kArticle + 1, 0]]) {
+      await page.keyboard.press(key);
+      await Settled(pageNumber ? 'article' : 'menu', article, pageNumber);
+      assert.equal(await Hash(), await Named(), `after ${key}`);
+    }
+  });
+
+  // A fresh page opened at an address, its port digit pressed.
+  async function Opened(hash) {
+    const fresh = await context.newPage();
+    fresh.on('pageerror', (error) => errors.push(error.message));
+    await fresh.goto(session.server.url + hash);
+    await fresh.waitForFunction(() => window.Module && Module.readerState &&
+                                      Module.readerState.waitingForKey);
+    await fresh.keyboard.press('Digit4');
+    return fresh;
+  }
+
+  it('walks a link to its article and page at once, and a wrong name to the menu', async () => {
+    const menu = await page.evaluate(() => Module.readerState.screen);
+    await page.close();
+    page = await Opened(`#${Slug(menu.titleTexts[kArticle])}/3`);
+    const start = Date.now();
+    await Settled('article', kArticle, 3);
+    const took = Date.now() - start;
+    console.log(`# page 3 of a link shown ${took} ms after the port's digit`);
+    assert.ok(took < 2000, `${took} ms`);
+    const reference = support.RunHeadless(
+        mag, modulePath, `4${' Down'.repeat(kArticle)} Enter Right Right`);
+    assert.equal(await support.ScreenDifference(page, reference.shot), null);
+    await page.close();
+
+    page = await Opened('#no-such-article/2');
+    await Settled('menu', 0, 0);
+    assert.match(await page.textContent('#status'), /no-such-article.*menu/);
+    assert.deepEqual(errors, []);
+  });
 });

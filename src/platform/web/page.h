@@ -68,6 +68,9 @@ void mag_web_describe(int kind, const char* title, int article, int page, int pa
                       const int* heading_rects, int heading_count, const char* headings,
                       const char* lines);
 
+// Whether the page walks the reader to a place under the veil: its frames then begin at once.
+int mag_web_hurried(void);
+
 // Queues the key with KeyboardEvent.code `code` as an on-screen key's press; the page hands
 // the queue to the reader after the call that queued it has returned.
 void mag_web_press(const char* code);

@@ -51,9 +51,10 @@ public:
     {
         Present(display);
         const Sleep sleep(*this, display, keys);
-        // A frame owed (a slow display, display frames missed) begins at once; otherwise the
-        // next animation frame's timestamp decides.
-        bool begins = gate_.TakeOwed();
+        // A frame owed (a slow display, display frames missed) begins at once, and every frame
+        // while the page walks the reader to a place; otherwise the next animation frame's
+        // timestamp decides.
+        bool begins = mag_web_hurried() != 0 || gate_.TakeOwed();
         while (!begins) {
             begins = gate_.AnimationFrame(mag_web_next_animation_frame());
         }

@@ -485,6 +485,10 @@ mergeInto(LibraryManager.library, {
     if (Module.onDescribe) Module.onDescribe(screen);
   },
 
+  mag_web_hurried: function() {
+    return Module.hurried ? 1 : 0;
+  },
+
   mag_web_press__deps: ['$MagPage'],
   mag_web_press: function(code) {
     MagPage.queue.push(UTF8ToString(code));
