@@ -80,7 +80,39 @@
   }
   let wanted = location.hash ? PlaceOf(location.hash) || {slug: location.hash.slice(1), page: 1}
                              : null;
+  // The last article and page read, kept for the next visit where the browser keeps storage.
+  const kLastPlace = 'mag-last-place';
+  function Keep(on) {
+    try {
+      localStorage.setItem(kLastPlace, JSON.stringify({title: on.title, page: on.page}));
+    } catch (error) {
+      // Storage refused: nothing is kept, and the next visit starts at the prompt as ever.
+    }
+  }
+  function Kept() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(kLastPlace));
+      return kept && typeof kept.title === 'string' && Number.isInteger(kept.page) ? kept : null;
+    } catch (error) {
+      return null;
+    }
+  }
+  // On a return to the prompt without an address, the offer to go on where the last visit left:
+  // pressed, the port's digit walks there.
+  const goOn = element('go-on');
+  const goOnButton = element('go-on-button');
+  const lastPlace = wanted ? null : Kept();
+  if (lastPlace) {
+    goOnButton.textContent = `Go on at ${lastPlace.title}, page ${lastPlace.page}`;
+    goOnButton.addEventListener('click', () => {
+      const going = goOnButton.getAttribute('aria-pressed') !== 'true';
+      goOnButton.setAttribute('aria-pressed', String(going));
+      wanted = going ? {slug: Slug(lastPlace.title), page: lastPlace.page} : null;
+    });
+  }
+
   function Address(on) {
+    if (on && on.screen === 'article') Keep(on);
     const hash = on && on.screen === 'article' ? `#${Slug(on.title)}/${on.page}` : '';
     const url = location.pathname + location.search + hash;
     if (url !== location.pathname + location.search + location.hash) history.replaceState(null, '', url);
@@ -97,6 +129,7 @@
     keyLine.innerHTML = shown.keys;
     canvas.setAttribute('aria-label', label);
     screenshotButton.disabled = name !== 'prompt' && name !== 'reading';
+    goOn.hidden = !lastPlace || name !== 'prompt';
     const reading = name === 'reading' ? described : null;
     MagTextLayer.Show(reading, (x, y) => {
       if (program) program.tap(x, y);
@@ -404,6 +437,9 @@
   OnPicture('pointercancel', () => swipe = null);
   againButton.addEventListener('click', Start);
   element('fullscreen').addEventListener('click', ToggleFullscreen);
+  element('copy-link').addEventListener('click', () => {
+    if (navigator.clipboard) navigator.clipboard.writeText(location.href).catch(() => {});
+  });
   screenshotButton.addEventListener('click', () => {
     if (program) program.screenshot();
   });

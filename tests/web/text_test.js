@@ -174,4 +174,40 @@ describe('the screen as text in Chromium', () => {
     assert.match(await page.textContent('#status'), /no-such-article.*menu/);
     assert.deepEqual(errors, []);
   });
+
+  it('offers to go on where the last visit left, and copies the link to a place', async () => {
+    const menu = await page.evaluate(() => Module.readerState.screen);
+    await page.close();
+    page = await context.newPage();
+    await page.goto(session.server.url);
+    const offer = page.getByRole('button', {name: `Go on at ${menu.titleTexts[kArticle]}, page 3`});
+    await offer.click();
+    await page.keyboard.press('Digit4');
+    await Settled('article', kArticle, 3);
+    await page.getByRole('button', {name: 'Copy link'}).click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                 `${session.server.url}#${Slug(menu.titleTexts[kArticle])}/3`);
+    await page.close();
+
+    // Where the browser refuses storage nothing is offered, and the reading goes on as ever.
+    const refusing = await session.browser.newContext();
+    try {
+      await refusing.addInitScript(() => Object.defineProperty(window, 'localStorage', {
+        get: () => { throw new DOMException('refused', 'SecurityError'); },
+      }));
+      page = await refusing.newPage();
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(session.server.url);
+      await page.waitForFunction(() => window.Module && Module.readerState &&
+                                       Module.readerState.waitingForKey);
+      assert.ok(await page.locator('#go-on').isHidden());
+      await page.keyboard.press('Digit4');
+      await Settled('menu', 0, 0);
+      await page.keyboard.press('Enter');
+      await Settled('article', 0, 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await refusing.close();
+    }
+  });
 });
