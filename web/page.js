@@ -325,6 +325,8 @@
       onDescribe: (on) => {
         described = on;
         if (wanted && !Walk(on)) return;
+        // A wrong address's notice stands until the reader leaves the menu.
+        if (on.screen !== 'menu') statusLine.hidden = true;
         Address(on);
         // Shown once the mode is; the text mode is the prompt's until then.
         if (screen === 'reading') Show('reading');

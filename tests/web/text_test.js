@@ -189,7 +189,8 @@ describe('the screen as text in Chromium', () => {
                  `${session.server.url}#${Slug(menu.titleTexts[kArticle])}/3`);
     await page.close();
 
-    // Where the browser refuses storage nothing is offered, and the reading goes on as ever.
+    // Where the browser refuses storage nothing is offered, and the reading goes on as ever;
+    // a wrong address's notice goes with the menu.
     const refusing = await session.browser.newContext();
     try {
       await refusing.addInitScript(() => Object.defineProperty(window, 'localStorage', {
@@ -197,7 +198,7 @@ describe('the screen as text in Chromium', () => {
       }));
       page = await refusing.newPage();
       page.on('pageerror', (error) => errors.push(error.message));
-      await page.goto(session.server.url);
+      await page.goto(`${session.server.url}#no-such-article`);
       await page.waitForFunction(() => window.Module && Module.readerState &&
                                        Module.readerState.waitingForKey);
       assert.ok(await page.locator('#go-on').isHidden());
@@ -205,6 +206,7 @@ describe('the screen as text in Chromium', () => {
       await Settled('menu', 0, 0);
       await page.keyboard.press('Enter');
       await Settled('article', 0, 1);
+      assert.ok(await page.locator('#status').isHidden(), 'the wrong name\'s notice stays');
       assert.deepEqual(errors, []);
     } finally {
       await refusing.close();
