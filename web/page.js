@@ -18,6 +18,8 @@
   const againButton = element('again');
   const showKeysButton = element('show-keys');
   const screenshotButton = element('screenshot');
+  const textLayer = element('text-layer');
+  const saidLine = element('said');
 
   // What the key line says and what the canvas is labelled, screen by screen.
   const kScreens = {
@@ -69,6 +71,53 @@
   let screen = 'loading';
   let described = null;  // what the reader last said its screen shows, during a reading
 
+  // The address names the screen: '#the-last-round/3', a name made from the article's title and
+  // the page. One opened with the page is walked to once the menu is there.
+  const Slug = (title) => title.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
+  function PlaceOf(hash) {
+    const match = /^#([a-z0-9-]+)(?:\/(\d+))?$/.exec(hash);
+    return match ? {slug: match[1], page: Math.max(1, Number(match[2] || 1))} : null;
+  }
+  let wanted = location.hash ? PlaceOf(location.hash) || {slug: location.hash.slice(1), page: 1}
+                             : null;
+  // The last article and page read, kept for the next visit where the browser keeps storage.
+  const kLastPlace = 'mag-last-place';
+  function Keep(on) {
+    try {
+      localStorage.setItem(kLastPlace, JSON.stringify({title: on.title, page: on.page}));
+    } catch (error) {
+      // Storage refused: nothing is kept, and the next visit starts at the prompt as ever.
+    }
+  }
+  function Kept() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(kLastPlace));
+      return kept && typeof kept.title === 'string' && Number.isInteger(kept.page) ? kept : null;
+    } catch (error) {
+      return null;
+    }
+  }
+  // On a return to the prompt without an address, the offer to go on where the last visit left:
+  // pressed, the port's digit walks there.
+  const goOn = element('go-on');
+  const goOnButton = element('go-on-button');
+  const lastPlace = wanted ? null : Kept();
+  if (lastPlace) {
+    goOnButton.textContent = `Go on at ${lastPlace.title}, page ${lastPlace.page}`;
+    goOnButton.addEventListener('click', () => {
+      const going = goOnButton.getAttribute('aria-pressed') !== 'true';
+      goOnButton.setAttribute('aria-pressed', String(going));
+      wanted = going ? {slug: Slug(lastPlace.title), page: lastPlace.page} : null;
+    });
+  }
+
+  function Address(on) {
+    if (on && on.screen === 'article') Keep(on);
+    const hash = on && on.screen === 'article' ? `#${Slug(on.title)}/${on.page}` : '';
+    const url = location.pathname + location.search + hash;
+    if (url !== location.pathname + location.search + location.hash) history.replaceState(null, '', url);
+  }
+
   function Show(name) {
     screen = name;
     const className = name === 'prompt' ? 'at-prompt' : name;
@@ -80,6 +129,17 @@
     keyLine.innerHTML = shown.keys;
     canvas.setAttribute('aria-label', label);
     screenshotButton.disabled = name !== 'prompt' && name !== 'reading';
+    goOn.hidden = !lastPlace || name !== 'prompt';
+    const reading = name === 'reading' ? described : null;
+    MagTextLayer.Show(reading, (x, y) => {
+      if (program) program.tap(x, y);
+    });
+    const said = !reading ? ''
+               : reading.screen === 'article' ? `${reading.title}, page ${reading.page} of ${reading.pages}`
+               : reading.screen === 'menu' ? 'The menu of the issue'
+               : 'The end of the issue';
+    // A screen reader hears a new screen once: the menu's moves leave the line as it is.
+    if (saidLine.textContent !== said) saidLine.textContent = said;
   }
 
   function Fail(text) {
@@ -200,6 +260,44 @@
         (error) => console.warn(`the page cannot be kept for reading offline (${error.message})`));
   }
 
+  // The walk to the address's place, a step at each description, under the veil: the reader's
+  // frames pass at once (the program's `hurried`) and the picture is hidden until it stands at
+  // the place, which then fades in. False while it walks on.
+  function Walk(on) {
+    const config = window.Module;
+    // Keys pressed once the reader, which is describing its screen now, sleeps on the next key.
+    const Press = (code, times) => setTimeout(() => {
+      for (let k = 0; k < times; ++k) config.press(code);
+    });
+    if (!config.hurried) {
+      if (on.screen !== 'menu') return true;
+      const article = on.titleTexts.findIndex((title) => Slug(title) === wanted.slug);
+      if (article < 0) {
+        statusLine.textContent = `Nothing in the issue is named "${wanted.slug}": here is the menu.`;
+        statusLine.hidden = false;
+        wanted = null;
+        return true;
+      }
+      config.hurried = true;
+      page.classList.add('walking');
+      Press('ArrowDown', article);
+      Press('Enter', 1);
+      return false;
+    }
+    if (on.screen !== 'article') return false;
+    const last = Math.min(wanted.page, on.pages);
+    if (on.page === 1 && last > 1) {
+      Press('ArrowRight', last - 1);
+      return false;
+    }
+    if (on.page !== last) return false;
+    config.hurried = false;
+    wanted = null;
+    page.classList.remove('walking');
+    page.classList.add('arrived');
+    return true;
+  }
+
   // A reading of the issue in a fresh instance of the program.
   function Start() {
     againButton.hidden = true;
@@ -226,6 +324,10 @@
       },
       onDescribe: (on) => {
         described = on;
+        if (wanted && !Walk(on)) return;
+        // A wrong address's notice stands until the reader leaves the menu.
+        if (on.screen !== 'menu') statusLine.hidden = true;
+        Address(on);
         // Shown once the issue's mode is; the text mode is the prompt's until then.
         if (screen === 'reading') Show('reading');
       },
@@ -309,11 +411,16 @@
   const kSwipeCssPixels = 40;
   const kTapCssPixels = 10;
   let swipe = null;
-  canvas.addEventListener('pointerdown', (event) => {
+  const OnPicture = (type, handler) => {
+    for (const target of [canvas, textLayer]) target.addEventListener(type, handler);
+  };
+  OnPicture('pointerdown', (event) => {
+    // A title of the menu's layer is a button that taps itself.
+    if (event.target.closest('button')) return;
     swipe = {x: event.clientX, y: event.clientY, id: event.pointerId,
              mouse: event.pointerType === 'mouse'};
   });
-  canvas.addEventListener('pointerup', (event) => {
+  OnPicture('pointerup', (event) => {
     const start = swipe;
     swipe = null;
     if (!start || start.id !== event.pointerId || screen !== 'reading') return;
@@ -329,9 +436,12 @@
       Press(dx < 0 ? 'ArrowRight' : 'ArrowLeft');
     }
   });
-  canvas.addEventListener('pointercancel', () => swipe = null);
+  OnPicture('pointercancel', () => swipe = null);
   againButton.addEventListener('click', Start);
   element('fullscreen').addEventListener('click', ToggleFullscreen);
+  element('copy-link').addEventListener('click', () => {
+    if (navigator.clipboard) navigator.clipboard.writeText(location.href).catch(() => {});
+  });
   screenshotButton.addEventListener('click', () => {
     if (program) program.screenshot();
   });

@@ -50,14 +50,22 @@ void MoveHighlight(int delta)
 void DescribeMenu()
 {
     std::array<platform::ScreenRect, issue::kArticles> titles{};
+    std::array<std::string_view, issue::kArticles> title_texts{};
     for (int article = 0; article < issue::kArticles; ++article) {
         titles[static_cast<std::size_t>(article)] = LabelRect(issue::kHeadings + article);
+        title_texts[static_cast<std::size_t>(article)] = LabelText(issue::kHeadings + article);
+    }
+    std::array<platform::ScreenLabel, issue::kHeadings> headings{};
+    for (int heading = 0; heading < issue::kHeadings; ++heading) {
+        headings[static_cast<std::size_t>(heading)] = {LabelText(heading), LabelRect(heading)};
     }
     platform::ScreenDescription menu;
     menu.kind = platform::ScreenDescription::Kind::Menu;
     menu.title = LabelText(SelectedRecord());
     menu.article = SelectedIndex();
     menu.titles = titles;
+    menu.title_texts = title_texts;
+    menu.headings = headings;
     platform::DescribeScreen(menu);
 }
 

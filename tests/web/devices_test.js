@@ -183,9 +183,9 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
       const Screen = async () => (await State(page)).screen;
       // A tap at a point of the mode's pixels, in the CSS pixels of the picture as shown.
       const TapAt = async (x, y) => {
+        // At the point, whatever lies over the picture there: the text over it passes a tap on.
         const box = await page.locator('#screen').boundingBox();
-        await page.locator('#screen').tap(
-            {position: {x: x * box.width / 640, y: y * box.height / 480}});
+        await page.touchscreen.tap(box.x + x * box.width / 640, box.y + y * box.height / 480);
       };
       const Settled = (screen, article, pageNumber) => page.waitForFunction(
           ([screen, article, pageNumber]) => {
@@ -241,6 +241,8 @@ async function ExpectControlsInReach(page, what) {
     const found = [];
     const shown = [];
     for (const button of document.querySelectorAll('button')) {
+      // The menu's titles over the picture are the picture's own labels, whatever their size.
+      if (button.closest('#text-layer')) continue;
       const box = button.getBoundingClientRect();
       if (box.width === 0 || getComputedStyle(button).visibility === 'hidden') continue;
       const name = button.textContent.trim() || button.getAttribute('aria-label');
@@ -301,8 +303,8 @@ describe('a phone held sideways in a browser tab, and a tablet, with touch only'
       const [x, y, w, h] = titles[article];
       const box = await page.locator('#screen').boundingBox();
       // The tap gives the reader a Down for each title before it, then Enter.
-      await page.locator('#screen').tap(
-          {position: {x: (x + w / 2) * box.width / 640, y: (y + h / 2) * box.height / 480}});
+      await page.touchscreen.tap(box.x + (x + w / 2) * box.width / 640,
+                                 box.y + (y + h / 2) * box.height / 480);
       await page.waitForFunction(() => Module.readerState.waitingForKey &&
                                        Module.readerState.screen.screen === 'article', null,
                                  {timeout: 15000});

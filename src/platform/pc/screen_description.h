@@ -16,6 +16,12 @@ struct ScreenRect {
     int height = 0;
 };
 
+// A label of the menu: its text, printable ASCII without the padding, and where it stands.
+struct ScreenLabel {
+    std::string_view text;
+    ScreenRect rect;
+};
+
 struct ScreenDescription {
     enum class Kind { Menu, Article, End };
     Kind kind = Kind::Menu;
@@ -29,6 +35,10 @@ struct ScreenDescription {
     int pages = 0;
     // On the menu: where article k's title stands, for every article in order; empty elsewhere.
     std::span<const ScreenRect> titles;
+    // On the menu: article k's title, for every article in order, and the headings between the
+    // titles in the menu table's order; empty elsewhere.
+    std::span<const std::string_view> title_texts;
+    std::span<const ScreenLabel> headings;
     // In an article: the page's lines as they stand on the screen, top to bottom, in code page
     // 437 (code_page_437.h), each cut where the screen cuts it; at most 16, fewer on a last
     // page that ends early. Empty elsewhere.

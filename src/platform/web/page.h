@@ -60,9 +60,16 @@ void mag_web_offer_file(const char* path);
 // The screen shows from now on what is described: `kind` 0 for the menu, 1 for an article, 2
 // for the end; the selected or open article's `title` and number, from 0; in an article the
 // page shown, from 1, of `pages`; on the menu `title_count` rectangles of the mode's pixels,
-// four ints each (x, y, width, height), where the titles stand.
+// four ints each (x, y, width, height), where the titles stand, with the titles' `texts`, and
+// `heading_count` rectangles and `headings` of the headings between them; in an article the
+// page's `lines`. Texts are UTF-8, each ended by a line feed.
 void mag_web_describe(int kind, const char* title, int article, int page, int pages,
-                      const int* title_rects, int title_count);
+                      const int* title_rects, int title_count, const char* texts,
+                      const int* heading_rects, int heading_count, const char* headings,
+                      const char* lines);
+
+// Whether the page walks the reader to a place under the veil: its frames then begin at once.
+int mag_web_hurried(void);
 
 // Queues the key with KeyboardEvent.code `code` as an on-screen key's press; the page hands
 // the queue to the reader after the call that queued it has returned.

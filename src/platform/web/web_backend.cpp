@@ -10,11 +10,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/picture_fit.h"
 #include "platform/host/screenshot.h"
 #include "platform/host/window_backend.h"
+#include "platform/pc/code_page_437.h"
 #include "platform/pc/module_player.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/frame_gate.h"
@@ -49,9 +51,10 @@ public:
     {
         Present(display);
         const Sleep sleep(*this, display, keys);
-        // A frame owed (a slow display, display frames missed) begins at once; otherwise the
-        // next animation frame's timestamp decides.
-        bool begins = gate_.TakeOwed();
+        // A frame owed (a slow display, display frames missed) begins at once, and every frame
+        // while the page walks the reader to a place; otherwise the next animation frame's
+        // timestamp decides.
+        bool begins = mag_web_hurried() != 0 || gate_.TakeOwed();
         while (!begins) {
             begins = gate_.AnimationFrame(mag_web_next_animation_frame());
         }
@@ -150,10 +153,20 @@ public:
         for (const ScreenRect& r : titles_) {
             rects.insert(rects.end(), {r.x, r.y, r.width, r.height});
         }
+        std::vector<int> heading_rects;
+        std::string headings;
+        for (const ScreenLabel& heading : description.headings) {
+            const ScreenRect& r = heading.rect;
+            heading_rects.insert(heading_rects.end(), {r.x, r.y, r.width, r.height});
+            headings += Utf8Of437(heading.text) + '\n';
+        }
         const std::string title(description.title);
         mag_web_describe(static_cast<int>(description.kind), title.c_str(), description.article,
                          description.page, description.pages, rects.data(),
-                         static_cast<int>(titles_.size()));
+                         static_cast<int>(titles_.size()),
+                         Utf8Lines(description.title_texts).c_str(), heading_rects.data(),
+                         static_cast<int>(description.headings.size()), headings.c_str(),
+                         Utf8Lines(description.lines).c_str());
     }
 
     void Tap(int x, int y)
@@ -170,6 +183,16 @@ public:
     void KeysReleased() { keys_in_.FocusLost(); }
 
 private:
+    // Lines of code page 437 as UTF-8, each ended by a line feed.
+    static std::string Utf8Lines(std::span<const std::string_view> lines)
+    {
+        std::string text;
+        for (const std::string_view line : lines) {
+            text += Utf8Of437(line) + '\n';
+        }
+        return text;
+    }
+
     void PushRepeats(KeyBuffer& keys) { keys_in_.PushRepeats(NowUs(), keys); }
 
     // While the reader sleeps, the page's key handler reaches its key buffer and its display.

@@ -458,21 +458,35 @@ mergeInto(LibraryManager.library, {
   },
 
   mag_web_describe__deps: ['$MagPage'],
-  mag_web_describe: function(kind, title, article, page, pages, titleRects, titleCount) {
-    const titles = [];
-    for (let i = 0; i < titleCount; ++i) {
-      titles.push(Array.from(HEAP32.subarray((titleRects >> 2) + 4 * i, (titleRects >> 2) + 4 * i + 4)));
-    }
+  mag_web_describe: function(kind, title, article, page, pages, titleRects, titleCount, texts,
+                             headingRects, headingCount, headings, lines) {
+    const Rects = (at, count) => {
+      const rects = [];
+      for (let i = 0; i < count; ++i) {
+        rects.push(Array.from(HEAP32.subarray((at >> 2) + 4 * i, (at >> 2) + 4 * i + 4)));
+      }
+      return rects;
+    };
+    // Each text ends with a line feed; the last, empty part is none.
+    const Lines = (at) => UTF8ToString(at).split('\n').slice(0, -1);
     const screen = {
       screen: ['menu', 'article', 'end'][kind],
       title: UTF8ToString(title),
       article: article,
       page: page,
       pages: pages,
-      titles: titles,
+      titles: Rects(titleRects, titleCount),
+      titleTexts: Lines(texts),
+      headings: Rects(headingRects, headingCount),
+      headingTexts: Lines(headings),
+      lines: Lines(lines),
     };
     MagPage.state.screen = screen;
     if (Module.onDescribe) Module.onDescribe(screen);
+  },
+
+  mag_web_hurried: function() {
+    return Module.hurried ? 1 : 0;
   },
 
   mag_web_press__deps: ['$MagPage'],
