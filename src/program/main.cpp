@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/shown_text.h"
+#include "files/utf8_path.h"
 #include "issue/issue.h"
 #include "packer/issue_at_run_time.h"
 #include "packer/run_time_issue.h"
@@ -74,7 +76,7 @@ int Run(int argc, char** argv)
     std::error_code missing;
     if (!std::filesystem::exists(*option->path, missing)) {
         std::fprintf(stderr, "mag: no issue folder or packed issue file %s\n",
-                     option->path->c_str());
+                     files::Shown(files::Utf8Of(*option->path)).c_str());
         return kBadCommandLine;
     }
     packer::Diagnostics diagnostics;
@@ -82,7 +84,7 @@ int Run(int argc, char** argv)
     static_cast<void>(Report(diagnostics));
     if (!issue) {
         std::fprintf(stderr, "mag: the issue %s cannot be read; mend it and start again\n",
-                     option->path->c_str());
+                     files::Shown(files::Utf8Of(*option->path)).c_str());
         return kBadIssue;
     }
     packer::UseIssue(std::move(*issue));

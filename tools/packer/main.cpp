@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/shown_text.h"
+#include "files/utf8_path.h"
 #include "packer/command_line.h"
 #include "packer/hand_over.h"
 #include "packer/issue_folder.h"
@@ -202,7 +204,8 @@ int Run(int argc, char** argv)
             WriteFile(command->output / "end.gpl",
                       packer::PaintPalette(palettes->end, "end (EndPalette)"));
         if (error) {
-            std::fprintf(stderr, "mag-pack: cannot make %s: %s\n", command->output.c_str(),
+            std::fprintf(stderr, "mag-pack: cannot make %s: %s\n",
+                         files::Shown(files::Utf8Of(command->output)).c_str(),
                          error.message().c_str());
         }
         return written ? 0 : kCannotWrite;
@@ -213,8 +216,9 @@ int Run(int argc, char** argv)
             std::fprintf(stderr, "mag-pack: error: %s\n", error.c_str());
             return kCannotWrite;
         }
-        std::printf("A new issue is in %s: edit it, then mag-pack check %s\n",
-                    command->folder.c_str(), command->folder.c_str());
+        const std::string folder = files::Shown(files::Utf8Of(command->folder));
+        std::printf("A new issue is in %s: edit it, then mag-pack check %s\n", folder.c_str(),
+                    folder.c_str());
         return StandardOutputWritten() ? 0 : kCannotWrite;
     }
     const bool build = command->command == packer::Command::Build;
