@@ -187,12 +187,8 @@ for (const viewport of [{width: 390, height: 844}, {width: 844, height: 390}]) {
         const box = await page.locator('#screen').boundingBox();
         await page.touchscreen.tap(box.x + x * box.width / 640, box.y + y * box.height / 480);
       };
-      const Settled = (screen, article, pageNumber) => page.waitForFunction(
-          ([screen, article, pageNumber]) => {
-            const state = Module.readerState;
-            return state.waitingForKey && state.screen && state.screen.screen === screen &&
-                   state.screen.article === article && state.screen.page === pageNumber;
-          }, [screen, article, pageNumber], {timeout: 15000});
+      const Settled = (screen, article, pageNumber) =>
+          support.WaitSettled(page, screen, article, pageNumber);
 
       await Tap('4');
       await Settled('menu', 0, 0);

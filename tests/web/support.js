@@ -226,7 +226,18 @@ function Setup() {
   return {chromiumPath, site: Option('site'), mag: Option('mag'), modulePath: Option('module')};
 }
 
+// Waits until the reader waits for a key on `screen` ('menu' or 'article') with `article`
+// selected or open and, in an article, `pageNumber` shown (0 on the menu).
+function WaitSettled(page, screen, article, pageNumber) {
+  return page.waitForFunction(
+      ([screen, article, pageNumber]) => {
+        const state = Module.readerState;
+        return state.waitingForKey && state.screen && state.screen.screen === screen &&
+               state.screen.article === article && state.screen.page === pageNumber;
+      }, [screen, article, pageNumber], {timeout: 15000});
+}
+
 module.exports = {
-  kSkip, Option, FindChromium, Setup, BrowserSession, Serve, CountingProxy, LaunchChromium, RunHeadless, ShownColour,
+  kSkip, WaitSettled, Option, FindChromium, Setup, BrowserSession, Serve, CountingProxy, LaunchChromium, RunHeadless, ShownColour,
   ScreenDifference, ScreenPixels, ExpectFilledFourByThree, ExpectAccessible,
 };

@@ -41,12 +41,8 @@ describe('the screen as text in Chromium', () => {
     if (context) await context.close();
   });
 
-  const Settled = (screen, article, pageNumber) => page.waitForFunction(
-      ([screen, article, pageNumber]) => {
-        const state = Module.readerState;
-        return state.waitingForKey && state.screen && state.screen.screen === screen &&
-               state.screen.article === article && state.screen.page === pageNumber;
-      }, [screen, article, pageNumber], {timeout: 15000});
+  const Settled = (screen, article, pageNumber) =>
+      support.WaitSettled(page, screen, article, pageNumber);
   const Screen = () => page.evaluate(() => Module.readerState.screen);
   const layer = () => page.locator('#text-layer');
 
