@@ -29,7 +29,7 @@ platform::IndexImage BackgroundIndices()
     display.mode = platform::VideoMode::Graphics;
     display.memory = &screen::Memory();
     platform::IndexImage image;
-    platform::RenderIndices(display, image);
+    platform::RenderIndices(display, platform::Cursor::Shown, image);
     return image;
 }
 

@@ -62,7 +62,7 @@ TEST(RenderIndices, DrawsTheTextModeInCellsOfNineDots)
     display.console = &console;
     display.font = font;
     platform::IndexImage image;
-    platform::RenderIndices(display, image);
+    platform::RenderIndices(display, platform::Cursor::Shown, image);
     ASSERT_EQ(image.width, 720);
     ASSERT_EQ(image.height, 400);
     const struct {
@@ -76,9 +76,18 @@ TEST(RenderIndices, DrawsTheTextModeInCellsOfNineDots)
         EXPECT_EQ(image.pixels[at + 7], 7) << "column " << c.column << ", 8th dot";
         EXPECT_EQ(image.pixels[at + 8], c.ninth_dot ? 7 : 0) << "column " << c.column;
     }
-    // The cursor, behind the last character, covers the whole cell.
-    for (int x = 0; x < 9; ++x) {
-        EXPECT_EQ(image.pixels[static_cast<std::size_t>(13 * 720 + 6 * 9 + x)], 7) << "dot " << x;
+    // The cursor, behind the last character, covers the whole cell's scan lines 13 and 14;
+    // in the blink's other half the cell shows its glyph (the 8th dot) alone.
+    platform::IndexImage blinked;
+    platform::RenderIndices(display, platform::Cursor::Hidden, blinked);
+    for (const int y : {12, 13, 14, 15}) {
+        for (int x = 0; x < 9; ++x) {
+            const auto at = static_cast<std::size_t>(y * 720 + 6 * 9 + x);
+            const int glyph = x == 7 ? 7 : 0;
+            EXPECT_EQ(image.pixels[at], y == 13 || y == 14 ? 7 : glyph)
+                << "line " << y << ", dot " << x;
+            EXPECT_EQ(blinked.pixels[at], glyph) << "line " << y << ", dot " << x;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,59 @@ TEST(FilteredPainter, PaintsAFadeStepAsAFreshPaintOfTheSameIndices)
                                                reinterpret_cast<std::uint8_t*>(fresh.data()),
                                                fit.width * 4, false, true);
         EXPECT_EQ(faded, fresh) << fit.width << "x" << fit.height;
+    }
+}
+
+// A blink of the cursor changes a few of the mode's rows: painted anew there alone over the
+// last paint, the picture is the one a fresh painter makes of the new indices, and the rows
+// said to be written take in every row that differs, at each of the window's kinds of ratio.
+TEST(FilteredPainter, PaintsChangedRowsAsAFreshPaintOfTheNewIndices)
+{
+    constexpr int kWidth = 16;
+    constexpr int kHeight = 12;
+    constexpr int kFirst = 5;
+    constexpr int kLast = 7;
+    platform::IndexImage before{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight)};
+    for (std::size_t i = 0; i < before.pixels.size(); ++i) {
+        before.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / kWidth) % 16);
+    }
+    platform::IndexImage after = before;
+    for (std::size_t i = kFirst * kWidth; i < kLast * kWidth; ++i) {
+        after.pixels[i] = static_cast<std::uint8_t>(15 - after.pixels[i]);
+    }
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t c = 0; c < 16; ++c) {
+        colours[c] = 0xFF000000u | static_cast<std::uint32_t>(c * 0x0F0D0B);
+    }
+    for (const platform::PictureFit fit : {platform::PictureFit{0, 0, 20, 15, 2, 2, false},
+                                           platform::PictureFit{0, 0, 12, 9, 1, 1, false},
+                                           platform::PictureFit{0, 0, 6, 5, 1, 1, false}}) {
+        const auto size = static_cast<std::size_t>(fit.width * fit.height);
+        const int pitch = fit.width * 4;
+        std::vector<std::uint32_t> blinked(size);
+        std::vector<std::uint32_t> fresh(size);
+        std::vector<std::uint32_t> old(size);
+        auto bytes = [](std::vector<std::uint32_t>& pixels) {
+            return reinterpret_cast<std::uint8_t*>(pixels.data());
+        };
+        platform::sdl::FilteredPainter painter;
+        painter.Paint(before, colours, fit, bytes(blinked), pitch, false, true);
+        const auto [from, to] =
+            painter.PaintRows(after, kFirst, kLast, bytes(blinked), pitch, true);
+        platform::sdl::FilteredPainter().Paint(after, colours, fit, bytes(fresh), pitch, false,
+                                               true);
+        platform::sdl::FilteredPainter().Paint(before, colours, fit, bytes(old), pitch, false,
+                                               true);
+        EXPECT_EQ(blinked, fresh) << fit.width << "x" << fit.height;
+        for (int v = 0; v < fit.height; ++v) {
+            const auto row = static_cast<std::ptrdiff_t>(v * fit.width);
+            if (!std::equal(old.begin() + row, old.begin() + row + fit.width,
+                            fresh.begin() + row)) {
+                EXPECT_TRUE(v >= from && v < to)
+                    << "row " << v << " of " << fit.width << "x" << fit.height << " not written";
+            }
+        }
+        EXPECT_LT(to - from, fit.height) << "the whole picture written again";
     }
 }
 

@@ -70,4 +70,26 @@ TEST(WaitingFrames, PassNotForAPlainTokenOrAFrameGoneBy)
     EXPECT_EQ(trace.size(), 65u + 288u);
 }
 
+// The prompt's cursor blinks by itself while the reader waits: on for 114.1 ms, off for as
+// long, which is 6.84 of the frames that the trace counts. So the screen changes in frames 7, 14,
+// 21, 28, 35, 42, 48 and 55, and nowhere else, until the port's digit.
+TEST(WaitingFrames, ShowThePromptsCursorBlinking)
+{
+    const auto folder = TestFolder("waiting-frames-cursor");
+    WriteFile(folder / "LANTERN.MOD", SilentModule("8CHN", 2));
+    const auto run = RunMag(folder, {"--headless", "--keys", "@60:4 Esc", "--trace", "t", "--shot",
+                                     "6:shown.png", "--shot", "7:hidden.png"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto trace = ReadTrace(folder / "t");
+    std::vector<std::int64_t> changes;
+    for (std::size_t i = 1; i < trace.size() && trace[i].frame < 60; ++i) {
+        ASSERT_EQ(trace[i].mode, "text") << "frame " << trace[i].frame;
+        if (trace[i].screen != trace[i - 1].screen) {
+            changes.push_back(trace[i].frame);
+        }
+    }
+    EXPECT_EQ(changes, (std::vector<std::int64_t>{7, 14, 21, 28, 35, 42, 48, 55}));
+    EXPECT_NE(ReadFile(folder / "shown.png"), ReadFile(folder / "hidden.png"));
+}
+
 }  // namespace

@@ -95,6 +95,25 @@ describe('the page in Chromium', () => {
     assert.equal(await page.title(), 'VOR 3: Ombrelune');
     assert.match(await page.getAttribute('#screen', 'aria-label'), /port/);
     await support.ExpectAccessible(page, 'the prompt');
+    // The cursor blinks by itself: the screen changes in its cell alone, and the reader's wait
+    // for a key goes on.
+    const {presents, keyWaits} = await State();
+    const before = await support.ScreenPixels(page);
+    await page.waitForFunction((n) => Module.readerState.presents > n, presents, {timeout: 2000});
+    const after = await support.ScreenPixels(page);
+    const cells = new Set();
+    const lines = new Set();
+    for (let i = 0; i < before.length; i += 4) {
+      if (before[i] !== after[i]) {
+        const x = (i / 4) % 720;
+        const y = Math.floor(i / 4 / 720);
+        cells.add(`${Math.floor(x / 9)},${Math.floor(y / 16)}`);
+        lines.add(y % 16);
+      }
+    }
+    assert.equal(cells.size, 1, `the cells changed: ${[...cells].join('; ')}`);
+    assert.deepEqual([...lines].sort(), [13, 14]);
+    assert.equal((await State()).keyWaits, keyWaits, 'the blink counted as a wait for a key');
   });
 
   it('refuses the keypad\'s 3, which is not the main row\'s, and leaves Ctrl+4 to the browser',

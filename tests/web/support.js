@@ -105,7 +105,8 @@ function ShownColour(traceLine, n) {
 }
 
 // What differs between the screen, in the mode's own pixels, and a PNG, decoded by the browser
-// itself; null for nothing.
+// itself; null for nothing. The text mode's cursor blinks on each side's own clock, so its two
+// scan lines (13 and 14 of one cell of 9x16) may differ.
 function ScreenDifference(page, png) {
   return page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -122,13 +123,19 @@ function ScreenDifference(page, png) {
     const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
     let count = 0;
     let first = -1;
+    const cells = new Set();
     for (let i = 0; i < got.length; i += 4) {
       if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] ||
           got[i + 3] !== want[i + 3]) {
         if (count++ === 0) first = i;
+        const x = (i / 4) % screen.width;
+        const y = Math.floor(i / 4 / screen.width);
+        cells.add(y % 16 === 13 || y % 16 === 14 ? `${Math.floor(x / 9)},${Math.floor(y / 16)}` : '');
       }
     }
-    if (count === 0) return null;
+    const blinkOnly = screen.width === 720 && screen.height === 400 && cells.size === 1 &&
+                      !cells.has('');
+    if (count === 0 || blinkOnly) return null;
     const rgb = (data) => `rgb(${data[first]}, ${data[first + 1]}, ${data[first + 2]})`;
     const pixel = first / 4;
     return `${count} pixels differ; the first, at (${pixel % screen.width}, ` +

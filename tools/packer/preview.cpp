@@ -66,7 +66,8 @@ public:
             picture.file = PageFileName(picture.article, picture.page);
         }
         std::string error;
-        if (!platform::WriteScreenshot(display, (out_ / picture.file).string(), error)) {
+        if (!platform::WriteScreenshot(display, platform::Cursor::Shown,
+                                       (out_ / picture.file).string(), error)) {
             std::fprintf(stderr, "mag-preview: error: cannot write %s\n", error.c_str());
             failed_ = true;
             leaving_ = true;

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/host/screenshot.h"
 #include "platform/host/stop_signals.h"
+#include "platform/pc/cursor_blink.h"
 #include "platform/pc/frame_clock.h"
 #include "platform/pc/module_player.h"
 
@@ -184,7 +186,7 @@ private:
     void Shoot(const Display& display, const std::string& path)
     {
         std::string error;
-        if (!WriteScreenshot(display, path, error)) {
+        if (!WriteScreenshot(display, CursorNow(), path, error)) {
             CannotWrite(error);
         }
     }
@@ -221,13 +223,22 @@ private:
         return line;
     }
 
+    // The text mode's cursor as the frame now running shows it: the virtual clock is the
+    // frames' own.
+    Cursor CursorNow() const
+    {
+        constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+        return CursorAt(std::chrono::nanoseconds(UnitsInFrames(frame_, kNanosPerSecond)));
+    }
+
     // Hashing the screen is the costly part of a trace line, so it is done again only when
     // something may have changed it.
     std::uint64_t ScreenHash(const Display& display)
     {
-        const DisplayStamp stamp = StampOf(display);
+        const Cursor cursor = CursorNow();
+        const DisplayStamp stamp = StampOf(display, cursor);
         if (!hash_valid_ || stamp != hashed_stamp_) {
-            RenderIndices(display, image_);
+            RenderIndices(display, cursor, image_);
             hash_ = HashIndices(image_.pixels);
             hashed_stamp_ = stamp;
             hash_valid_ = true;

@@ -63,10 +63,11 @@ bool WritePng(files::OutputFile& file, const IndexImage& image,
 
 }  // namespace
 
-bool WriteScreenshot(const Display& display, const std::string& path, std::string& error)
+bool WriteScreenshot(const Display& display, Cursor cursor, const std::string& path,
+                     std::string& error)
 {
     IndexImage image;
-    RenderIndices(display, image);
+    RenderIndices(display, cursor, image);
     files::OutputFile file;
     if (!file.Open(path)) {
         error = file.Error();

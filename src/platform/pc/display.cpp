@@ -1,5 +1,8 @@
 #include "platform/pc/display.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -32,22 +35,38 @@ void RenderGraphics(const VideoMemory& memory, IndexImage& image)
     }
 }
 
-void RenderText(const Console& console, std::span<const std::uint8_t> font, IndexImage& image)
+// The colour indices of a cell's nine dots on one scan line, for each pattern of them (the
+// leftmost dot in bit 8): the text screen is rendered anew at each blink of the cursor, so a
+// scan line of a cell costs one copy.
+using NineDots = std::array<std::uint8_t, kCellWidth>;
+std::array<NineDots, 512> NineDotsTable()
 {
+    std::array<NineDots, 512> table{};
+    for (unsigned bits = 0; bits < table.size(); ++bits) {
+        for (int x = 0; x < kCellWidth; ++x) {
+            table[bits][static_cast<std::size_t>(x)] = (bits & (0x100u >> x)) ? kTextColour : 0;
+        }
+    }
+    return table;
+}
+
+void RenderText(const Console& console, std::span<const std::uint8_t> font, Cursor cursor,
+                IndexImage& image)
+{
+    static const std::array<NineDots, 512> kNineDots = NineDotsTable();
     image.width = Console::kColumns * kCellWidth;
     image.height = Console::kRows * kCellHeight;
-    image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
-    // `bits` are the cell's nine dots of one scan line, the leftmost in bit 8.
+    image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
     auto set_row = [&](int row, int column, int y, unsigned bits) {
         const auto base =
             static_cast<std::size_t>((row * kCellHeight + y) * image.width + column * kCellWidth);
-        for (int x = 0; x < kCellWidth; ++x) {
-            if (bits & (0x100u >> x)) {
-                image.pixels[base + static_cast<std::size_t>(x)] = kTextColour;
-            }
-        }
+        // A copy of a size known here, which the compiler makes two stores.
+        std::memcpy(image.pixels.data() + base, kNineDots[bits].data(), kCellWidth);
     };
-    if (font.size() == 256 * kCellHeight) {
+    // Without the font every cell is blank; with it, every dot is written.
+    if (font.size() != 256 * kCellHeight) {
+        std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    } else {
         for (int row = 0; row < Console::kRows; ++row) {
             for (int column = 0; column < Console::kColumns; ++column) {
                 const std::uint8_t code = console.At(row, column);
@@ -60,14 +79,16 @@ void RenderText(const Console& console, std::span<const std::uint8_t> font, Inde
             }
         }
     }
-    for (int y = kCursorFirstRow; y <= kCursorLastRow; ++y) {
-        set_row(console.CursorRow(), console.CursorColumn(), y, 0x1FF);
+    if (cursor == Cursor::Shown) {
+        for (int y = kCursorFirstRow; y <= kCursorLastRow; ++y) {
+            set_row(console.CursorRow(), console.CursorColumn(), y, 0x1FF);
+        }
     }
 }
 
 }  // namespace
 
-DisplayStamp StampOf(const Display& display)
+DisplayStamp StampOf(const Display& display, Cursor cursor)
 {
     const bool graphics = display.mode == VideoMode::Graphics && display.memory != nullptr;
     return {
@@ -76,6 +97,8 @@ DisplayStamp StampOf(const Display& display)
         .memory_writes = graphics ? display.memory->writes : 0,
         .console_changes = display.console != nullptr ? display.console->Changes() : 0,
         .font = display.font.data(),
+        // The graphics mode has no cursor, and its blink changes nothing there.
+        .cursor = graphics ? Cursor::Shown : cursor,
     };
 }
 
@@ -101,12 +124,12 @@ std::array<DacColour, 16> ShownColours(const Display& display)
     return shown;
 }
 
-void RenderIndices(const Display& display, IndexImage& image)
+void RenderIndices(const Display& display, Cursor cursor, IndexImage& image)
 {
     if (display.mode == VideoMode::Graphics && display.memory != nullptr) {
         RenderGraphics(*display.memory, image);
     } else if (display.console != nullptr) {
-        RenderText(*display.console, display.font, image);
+        RenderText(*display.console, display.font, cursor, image);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pc/console.h"
+#include "platform/pc/cursor_blink.h"
 #include "platform/pc/vga.h"
 
 namespace platform {
@@ -22,18 +23,19 @@ struct Display {
     std::span<const std::uint8_t> font;
 };
 
-// What the display's colour indices depend on: while the stamp stays the same, so do they, and
-// a backend that keeps a rendering of them need not render them anew (a fade changes only the
-// colours).
+// What the display's colour indices depend on, with the text mode's cursor as the backend's
+// clock has it now (cursor_blink.h): while the stamp stays the same, so do they, and a backend
+// that keeps a rendering of them need not render them anew (a fade changes only the colours).
 struct DisplayStamp {
     VideoMode mode = VideoMode::Text;
     const VideoMemory* memory = nullptr;
     std::uint64_t memory_writes = 0;
     std::uint64_t console_changes = 0;
     const std::uint8_t* font = nullptr;
+    Cursor cursor = Cursor::Shown;
     bool operator==(const DisplayStamp&) const = default;
 };
-DisplayStamp StampOf(const Display& display);
+DisplayStamp StampOf(const Display& display, Cursor cursor);
 
 // The DAC as the BIOS mode set leaves it: registers 0 to 63 hold the 64 colours of the
 // attribute scheme (bits 2, 1, 0 red, green, blue at two thirds; bits 5, 4, 3 at one third).
@@ -43,13 +45,14 @@ std::array<DacColour, 256> DefaultDac();
 std::array<DacColour, 16> ShownColours(const Display& display);
 
 // The colour indices of the whole screen, row by row: 640x480 in the graphics mode, 720x400 in
-// the text mode (80x25 cells of 9x16, light grey on black, the cursor behind the last character).
+// the text mode (80x25 cells of 9x16, light grey on black, the cursor behind the last character
+// when `cursor` is shown).
 struct IndexImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
 };
-void RenderIndices(const Display& display, IndexImage& image);
+void RenderIndices(const Display& display, Cursor cursor, IndexImage& image);
 
 // FNV-1a, 64 bits, of the colour indices.
 std::uint64_t HashIndices(std::span<const std::uint8_t> pixels);

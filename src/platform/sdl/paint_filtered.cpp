@@ -142,22 +142,59 @@ void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint3
         new_image = true;
     }
     if (ByMixes() && new_image) {
-        FindMixes(image);
+        FindMixes(image, 0, image.height);
     }
     if (ByMixes()) {
         MixColours(colours);
     }
-    // The colours may have changed since the last paint: no kept row holds.
+    colours_ = colours;
+    WriteRows(image, 0, fit.height, pixels, pitch_bytes, shown_by_server);
+}
+
+std::pair<int, int> FilteredPainter::PaintRows(const IndexImage& image, int first, int last,
+                                               std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+                                               bool shown_by_server)
+{
+    if (!(PixelSize{image.width, image.height} == mode_) || first >= last) {
+        return {0, 0};
+    }
+    if (ByMixes()) {
+        FindMixes(image, first, last);
+    }
+    // An output row's taps are the mode's rows in order.
+    const auto first_tap = [this](int v) {
+        return down_.taps[down_.first[static_cast<std::size_t>(v)]].index;
+    };
+    const auto last_tap = [this](int v) {
+        return down_.taps[down_.first[static_cast<std::size_t>(v) + 1] - 1].index;
+    };
+    int from = 0;
+    while (from < fit_.height && last_tap(from) < first) {
+        ++from;
+    }
+    int to = from;
+    while (to < fit_.height && first_tap(to) < last) {
+        ++to;
+    }
+    WriteRows(image, from, to, pixels + from * pitch_bytes, pitch_bytes, shown_by_server);
+    return {from, to};
+}
+
+void FilteredPainter::WriteRows(const IndexImage& image, int from, int to, std::uint8_t* pixels,
+                                std::ptrdiff_t pitch_bytes, bool shown_by_server)
+{
+    // The colours or the indices may have changed since the last paint: no kept row holds.
     std::fill(row_in_slot_.begin(), row_in_slot_.end(), -1);
-    const auto width = static_cast<std::size_t>(fit.width);
+    const auto width = static_cast<std::size_t>(fit_.width);
     row_out_.resize(width);
-    for (int v = 0; v < fit.height; ++v) {
-        const auto* const from = reinterpret_cast<const std::uint8_t*>(PaintRow(image, colours, v));
-        auto* const to = pixels + v * pitch_bytes;
+    for (int v = from; v < to; ++v) {
+        const auto* const from_row =
+            reinterpret_cast<const std::uint8_t*>(PaintRow(image, colours_, v));
+        auto* const to_row = pixels + (v - from) * pitch_bytes;
         if (shown_by_server) {
-            StreamBytes(to, from, width * sizeof(std::uint32_t));
+            StreamBytes(to_row, from_row, width * sizeof(std::uint32_t));
         } else {
-            std::memcpy(to, from, width * sizeof(std::uint32_t));
+            std::memcpy(to_row, from_row, width * sizeof(std::uint32_t));
         }
     }
     if (shown_by_server) {
@@ -200,12 +237,13 @@ const std::uint32_t* FilteredPainter::PaintRow(const IndexImage& image,
     return out;
 }
 
-void FilteredPainter::FindMixes(const IndexImage& image)
+void FilteredPainter::FindMixes(const IndexImage& image, int first, int last)
 {
     const auto width = static_cast<std::size_t>(fit_.width);
     mixes_.resize(static_cast<std::size_t>(image.height) * width);
+    // Every row has the same weights, those of the taps across: any rows find them all.
     std::vector<bool> used(kWhole, false);
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = first; y < last; ++y) {
         const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
         std::uint16_t* out = mixes_.data() + static_cast<std::size_t>(y) * width;
         for (std::size_t u = 0; u < width; ++u) {

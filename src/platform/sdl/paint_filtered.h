@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/host/picture_fit.h"
@@ -48,15 +49,27 @@ public:
                const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
                bool shown_by_server, bool new_image);
 
+    // Writes anew, at `pixels` as the last Paint wrote there, only the output rows that meet the
+    // mode's rows `first` to `last - 1`, where alone `image` changed since (a blink of the text
+    // mode's cursor); the colours and the fit are the last Paint's. Returns the output rows
+    // written, from the first to one past the last.
+    std::pair<int, int> PaintRows(const IndexImage& image, int first, int last,
+                                  std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+                                  bool shown_by_server);
+
 private:
+    // Writes output rows `from` to `to - 1`, the first of them at `pixels`.
+    void WriteRows(const IndexImage& image, int from, int to, std::uint8_t* pixels,
+                   std::ptrdiff_t pitch_bytes, bool shown_by_server);
     // Output row `v`, fit.width pixels: a kept row, or row_out_.
     const std::uint32_t* PaintRow(const IndexImage& image,
                                   const std::array<std::uint32_t, 16>& colours, int v);
     // Whether the rows filtered across are made from the mixes.
     bool ByMixes() const { return across_.widest <= 2; }
     // Where no output pixel meets more than two of the mode's across, each pixel of a row
-    // filtered across is its weight (of the second index, in 256ths) and the pair of indices.
-    void FindMixes(const IndexImage& image);
+    // filtered across is its weight (of the second index, in 256ths) and the pair of indices:
+    // found for the mode's rows `first` to `last - 1`.
+    void FindMixes(const IndexImage& image, int first, int last);
     // Each weight's mix of each pair of colours, for the weights the mixes use.
     void MixColours(const std::array<std::uint32_t, 16>& colours);
 
@@ -67,6 +80,7 @@ private:
 
     PixelSize mode_{};
     PictureFit fit_{};
+    std::array<std::uint32_t, 16> colours_{};
     AxisTaps across_;
     AxisTaps down_;
     // For each of the mode's rows, fit.width mixes: weight << 8 | first index << 4 | second.

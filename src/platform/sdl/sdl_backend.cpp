@@ -1,20 +1,21 @@
-// The window backend. SDL gives the window, the keyboard and the sound device; the frames are
-// paced by the 59.94 Hz frame clock and never by the monitor, so a fade of 64 frames lasts
-// 1.068 s on any screen. Each frame wait presents the display as it stands (vsync only stops
-// tearing, and goes off when it holds frames back), then sleeps until the frame's deadline and
-// takes the keys that came meanwhile into the buffer. A key wait sleeps on the event queue. Keys
-// are physical keys, mapped to PC scan codes; a held key repeats as the PC's BIOS repeats it,
-// made here from key down and key up (the host's own repeats are ignored). Alt+Enter, F11 and
-// F12 belong to the port and never reach the reader. Closing the window and the signals that
-// SDL turns into a quit event (Ctrl+C, SIGTERM, and SIGHUP by way of SIGTERM) end the run at
-// once: the wait that sees them says so. The run's end, after the farewell or a start-up
-// failure, keeps the window and its text screen until a key, a click or closing it.
+// The window backend. SDL gives the window, the keyboard and the sound device; the frames are paced
+// by the 59.94 Hz frame clock and never by the monitor, so a fade of 64 frames lasts 1.068 s on any
+// screen. Each frame wait presents the display as it stands (vsync only stops tearing, and goes off
+// when it holds frames back), then sleeps until the frame's deadline and takes the keys that came
+// meanwhile into the buffer. A key wait sleeps on the event queue, and in the text mode wakes at
+// each blink of the cursor to show it. Keys are physical keys, mapped to PC scan codes; a held key
+// repeats as the PC's BIOS repeats it, made here from key down and key up (the host's own repeats
+// are ignored). Alt+Enter, F11 and F12 belong to the port and never reach the reader. Closing the
+// window and the signals that SDL turns into a quit event (Ctrl+C, SIGTERM, and SIGHUP by way of
+// SIGTERM) end the run at once: the wait that sees them says so. The run's end, after the farewell
+// or a start-up failure, keeps the window and its text screen until a key, a click or closing it.
 
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "platform/host/screenshot.h"
 #include "platform/host/screenshot_folder.h"
 #include "platform/pc/code_page_437.h"
+#include "platform/pc/cursor_blink.h"
 #include "platform/pc/frame_clock.h"
 #include "platform/sdl/hang_up.h"
 #include "platform/sdl/quiet_standard_error.h"
@@ -66,7 +68,10 @@ sdl::KeyPress PressOf(const SDL_KeyboardEvent& key)
 class SdlBackend final : public Backend {
 public:
     SdlBackend(std::unique_ptr<sdl::Window> window, const Options& options)
-        : window_(std::move(window)), nosound_(options.nosound), clock_(Clock::now())
+        : window_(std::move(window)),
+          nosound_(options.nosound),
+          clock_(Clock::now()),
+          started_us_(NowUs())
     {
     }
     // Reached without Finish only as the process exits under us: Xlib, for one, exits when the
@@ -112,9 +117,11 @@ private:
     // Puts the repeats due by now into `keys`, and takes the title's notice back once its time
     // is up.
     void RunTimers(KeyBuffer& keys);
-    // Waits for the next event, or until the next repeat or the notice's end; false when none
-    // came.
-    bool WaitEvent(SDL_Event& event);
+    // The text mode's cursor as it stands now, counted on SDL's clock from the window's start.
+    Cursor CursorNow() const;
+    // Waits for the next event, or until the next repeat, the notice's end or, in the text mode
+    // of `display`, the cursor's next blink; false when none came.
+    bool WaitEvent(SDL_Event& event, const Display& display);
     // Handles an event inside a wait of the reader: false for a quit, which ends the run.
     bool Take(const SDL_Event& event, const Display& display, KeyBuffer& keys);
     // The same for every event waiting; the exit code of the run's end, if one came.
@@ -125,6 +132,7 @@ private:
     sdl::SoundDevice sound_;
     bool nosound_ = false;
     FrameClock clock_;
+    sdl::Microseconds started_us_ = 0;
     sdl::VsyncWatch vsync_watch_;
     sdl::WindowKeys keys_in_;
     // When the title's notice is taken back, in SDL's milliseconds; 0 for no notice.
@@ -142,7 +150,7 @@ std::optional<int> SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys
     // The deadline is fixed before presenting, so that a present which blocks cannot push it.
     const Clock::time_point deadline = clock_.NextRetrace(Clock::now());
     const Clock::time_point begin = Clock::now();
-    if (window_->Show(display) && window_->Vsync()) {
+    if (window_->Show(display, CursorNow()) && window_->Vsync()) {
         const Clock::time_point end = Clock::now();
         if (!vsync_watch_.Keep(end - begin, end - deadline)) {
             window_->StopVsync();
@@ -157,9 +165,9 @@ std::optional<int> SdlBackend::WaitFrame(const Display& display, KeyBuffer& keys
 
 std::optional<int> SdlBackend::WaitForKeys(const Display& display, KeyBuffer& keys)
 {
-    window_->Show(display);
+    window_->Show(display, CursorNow());
     SDL_Event event;
-    if (WaitEvent(event) && !Take(event, display, keys)) {
+    if (WaitEvent(event, display) && !Take(event, display, keys)) {
         return kQuitCode;
     }
     return TakeWaiting(display, keys);
@@ -185,9 +193,9 @@ void SdlBackend::Finish(const Display& display, int exit_code)
     bool done = quit_seen_ || (exit_code != kFarewell && exit_code != kStartUpFailure);
     KeyBuffer ignored;
     while (!done) {
-        window_->Show(display);
+        window_->Show(display, CursorNow());
         SDL_Event event;
-        if (WaitEvent(event)) {
+        if (WaitEvent(event, display)) {
             const Outcome outcome = Handle(event, display, ignored);
             done = outcome.quit || outcome.pressed;
         }
@@ -259,7 +267,7 @@ void SdlBackend::SaveScreenshot(const Display& display)
     const std::filesystem::path folder = ScreenshotFolder(ProcessEnvironment());
     std::string error;
     const std::optional<std::filesystem::path> name = ClaimScreenshotName(folder, error);
-    if (name && WriteScreenshot(display, files::Utf8Of(*name), error)) {
+    if (name && WriteScreenshot(display, CursorNow(), files::Utf8Of(*name), error)) {
         // Standard output is the console's, byte for byte.
         std::fprintf(stderr, "mag: screenshot saved as %s\n", files::Utf8Of(*name).c_str());
         return;
@@ -321,14 +329,29 @@ void SdlBackend::RunTimers(KeyBuffer& keys)
     }
 }
 
-bool SdlBackend::WaitEvent(SDL_Event& event)
+Cursor SdlBackend::CursorNow() const
 {
-    std::optional<Uint64> until_ms;
-    if (const std::optional<sdl::Microseconds> next = keys_in_.NextRepeat()) {
-        until_ms = static_cast<Uint64>((*next + 999) / 1000);
-    }
+    return CursorAt(std::chrono::microseconds(NowUs() - started_us_));
+}
+
+bool SdlBackend::WaitEvent(SDL_Event& event, const Display& display)
+{
+    std::optional<sdl::Microseconds> until_us = keys_in_.NextRepeat();
+    auto no_later_than = [&until_us](sdl::Microseconds at) {
+        until_us = std::min(until_us.value_or(at), at);
+    };
     if (notice_until_ms_ != 0) {
-        until_ms = std::min(until_ms.value_or(notice_until_ms_), notice_until_ms_);
+        no_later_than(static_cast<sdl::Microseconds>(notice_until_ms_) * 1000);
+    }
+    if (display.mode == VideoMode::Text) {
+        const auto since_start = std::chrono::microseconds(NowUs() - started_us_);
+        no_later_than(
+            started_us_ +
+            std::chrono::ceil<std::chrono::microseconds>(NextCursorChange(since_start)).count());
+    }
+    std::optional<Uint64> until_ms;
+    if (until_us) {
+        until_ms = static_cast<Uint64>((*until_us + 999) / 1000);
     }
     if (!until_ms) {
         return SDL_WaitEvent(&event) != 0;

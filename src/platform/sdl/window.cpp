@@ -12,6 +12,8 @@
 namespace platform::sdl {
 namespace {
 
+constexpr std::uint16_t kEveryColour = 0xFFFF;
+
 // Both modes are shown at 4:3, so the window is a multiple of the graphics mode in both.
 constexpr PixelSize kGraphicsScreen{kScreenWidth, kScreenHeight};
 // Small enough for any corner of a screen; an output row then averages at most five of the
@@ -186,9 +188,9 @@ bool Window::CreateRenderer()
     return renderer_ != nullptr;
 }
 
-bool Window::Show(const Display& display)
+bool Window::Show(const Display& display, Cursor cursor)
 {
-    stale_ = Update(display) || stale_;
+    stale_ = Update(display, cursor) || stale_;
     if (!stale_ && !redraw_) {
         return false;
     }
@@ -279,25 +281,90 @@ void Window::StopVsync()
     vsync_ = false;
 }
 
-bool Window::Update(const Display& display)
+bool Window::Update(const Display& display, Cursor cursor)
 {
-    const DisplayStamp stamp = StampOf(display);
+    const DisplayStamp stamp = StampOf(display, cursor);
     const std::array<DacColour, 16> colours = ShownColours(display);
     const bool new_indices = !shown_once_ || !(stamp == stamp_);
+    const bool new_colours = !shown_once_ || colours != colours_;
     // A fade changes only the colours: the indices stay.
-    if (!new_indices && colours == colours_) {
+    if (!new_indices && !new_colours) {
         return false;
     }
+    // What holds the picture holds the last paint's, but for the rows changed since if any.
+    const bool held = shown_once_ && (!stale_ || changed_rows_);
     shown_once_ = true;
     colours_ = colours;
+    std::optional<Rows> rows;
     if (new_indices) {
         stamp_ = stamp;
-        RenderIndices(display, indices_);
-        FindSpanColours(indices_, span_colours_);
-        repaint_all_ = true;
+        std::swap(previous_, indices_);
+        RenderIndices(display, cursor, indices_);
+        span_colours_.clear();
         screen_ = {indices_.width, indices_.height};
+        rows = ChangedRows(previous_, indices_);
     }
+    if (held && !new_colours && rows) {
+        if (changed_rows_) {
+            rows = Rows{std::min(rows->first, changed_rows_->first),
+                        std::max(rows->last, changed_rows_->last)};
+        }
+        changed_rows_ = rows;
+        return rows->first < rows->last;
+    }
+    if (new_indices || changed_rows_) {
+        repaint_all_ = true;
+    }
+    changed_rows_.reset();
     return true;
+}
+
+std::optional<Window::Rows> Window::ChangedRows(const IndexImage& before, const IndexImage& after)
+{
+    if (before.width != after.width || before.height != after.height) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::size_t>(after.width);
+    auto row_differs = [&](int y) {
+        const auto at = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
+        return !std::equal(before.pixels.begin() + at,
+                           before.pixels.begin() + at + static_cast<std::ptrdiff_t>(width),
+                           after.pixels.begin() + at);
+    };
+    Rows rows{0, after.height};
+    while (rows.first < rows.last && !row_differs(rows.first)) {
+        ++rows.first;
+    }
+    while (rows.last > rows.first && !row_differs(rows.last - 1)) {
+        --rows.last;
+    }
+    return rows;
+}
+
+Window::Rows Window::PaintChangedRows(const PictureFit& fit, std::uint8_t* pixels,
+                                      std::ptrdiff_t pitch_bytes, bool shown_by_server)
+{
+    const Rows rows = *changed_rows_;
+    if (!fit.pixel_exact || fit.prescale_x != fit.prescale_y) {
+        const auto [from, to] = filtered_.PaintRows(indices_, rows.first, rows.last, pixels,
+                                                    pitch_bytes, shown_by_server);
+        return {from, to};
+    }
+    const int factor = fit.prescale_x;
+    TakeChangedRows();
+    PaintScaled(changed_, changed_span_colours_, kEveryColour, shown_,
+                {pixels + rows.first * factor * pitch_bytes, pitch_bytes, factor, shown_by_server});
+    return {rows.first * factor, rows.last * factor};
+}
+
+void Window::TakeChangedRows()
+{
+    const auto width = static_cast<std::ptrdiff_t>(indices_.width);
+    changed_.width = indices_.width;
+    changed_.height = changed_rows_->last - changed_rows_->first;
+    changed_.pixels.assign(indices_.pixels.begin() + changed_rows_->first * width,
+                           indices_.pixels.begin() + changed_rows_->last * width);
+    FindSpanColours(changed_, changed_span_colours_);
 }
 
 PictureFit Window::Fit(PixelSize output) const
@@ -336,12 +403,26 @@ void Window::DrawWithRenderer()
     }
     void* pixels = nullptr;
     int pitch = 0;
+    const PictureFit one_to_one{0, 0, screen_.width, screen_.height, 1, 1, true};
+    if (stale_ && changed_rows_) {
+        // The texture holds the rest; the locked rows start undefined, and are written whole.
+        const SDL_Rect rows{0, changed_rows_->first, screen_.width,
+                            changed_rows_->last - changed_rows_->first};
+        if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
+            TakeChangedRows();
+            PaintScaled(changed_, changed_span_colours_, kEveryColour, shown_,
+                        {static_cast<std::uint8_t*>(pixels), pitch, 1, false});
+            SDL_UnlockTexture(texture_);
+            stale_ = false;
+            changed_rows_.reset();
+        }
+    }
     if (stale_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
         // The locked pixels start undefined.
-        const PictureFit one_to_one{0, 0, screen_.width, screen_.height, 1, 1, true};
         Paint(one_to_one, static_cast<std::uint8_t*>(pixels), pitch, false, true);
         SDL_UnlockTexture(texture_);
         stale_ = false;
+        changed_rows_.reset();
     }
     // Repeated by whole factors with nearest neighbour, then filtered into the rectangle; at a
     // whole multiple the first step is all. Without target textures the filtering is all.
@@ -385,13 +466,23 @@ void Window::DrawOnSurface()
                       SDL_MapRGBA(surface->format, 0, 0, 0, SDL_ALPHA_OPAQUE));
         placed_ = fit;
     }
+    // Where only some of the mode's rows changed, only the rows that show them are painted and
+    // sent to the display server: a blink of the cursor costs a sliver of the picture.
+    Rows written{0, fit.height};
+    auto paint = [&](std::uint8_t* at, std::ptrdiff_t pitch_bytes, bool shown_by_server) {
+        if (changed_rows_ && !moved) {
+            written = PaintChangedRows(fit, at, pitch_bytes, shown_by_server);
+        } else {
+            Paint(fit, at, pitch_bytes, shown_by_server, repaint_all_ || moved);
+        }
+    };
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         if (stale_ || moved) {
             auto* const at = static_cast<std::uint8_t*>(surface->pixels) +
                              static_cast<std::ptrdiff_t>(fit.y) * surface->pitch +
                              static_cast<std::ptrdiff_t>(fit.x) * surface->format->BytesPerPixel;
-            Paint(fit, at, surface->pitch, true, repaint_all_ || moved);
+            paint(at, surface->pitch, true);
         }
     } else {
         if (staging_ == nullptr || staging_->w != fit.width || staging_->h != fit.height) {
@@ -404,22 +495,26 @@ void Window::DrawOnSurface()
             SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
             stale_ = true;
             repaint_all_ = true;
+            changed_rows_.reset();
         }
         if (stale_ || moved) {
             // After a move it may hold a picture from before the window's surface took over.
-            Paint(fit, static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch, false,
-                  repaint_all_ || moved);
-            // It changes the rectangle it is given; that is not needed after.
-            SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-            SDL_BlitSurface(staging_, nullptr, surface, &target);
+            paint(static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch, false);
+            // It changes the rectangles it is given; that is not needed after.
+            const int rows = written.last - written.first;
+            SDL_Rect from{0, written.first, fit.width, rows};
+            SDL_Rect target{fit.x, fit.y + written.first, fit.width, rows};
+            SDL_BlitSurface(staging_, &from, surface, &target);
         }
     }
     stale_ = false;
     repaint_all_ = false;
+    changed_rows_.reset();
     if (moved || redraw_) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        const SDL_Rect picture{fit.x, fit.y, fit.width, fit.height};
+        const SDL_Rect picture{fit.x, fit.y + written.first, fit.width,
+                               written.last - written.first};
         SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
     }
 }
@@ -435,6 +530,10 @@ void Window::Paint(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t p
             if (whole || argb[i] != shown_[i]) {
                 changed |= static_cast<std::uint16_t>(1u << i);
             }
+        }
+        // Found once for each picture painted whole, and not for a blink.
+        if (span_colours_.empty()) {
+            FindSpanColours(indices_, span_colours_);
         }
         PaintScaled(indices_, span_colours_, changed, argb,
                     {pixels, pitch_bytes, fit.prescale_x, shown_by_server});

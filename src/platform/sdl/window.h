@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Draws `display` if it changed since the last call or the window needs a redraw, unless
-    // the window is minimised or hidden. True when it presented.
-    bool Show(const Display& display);
+    // Draws `display`, the text mode's cursor as `cursor`, if it changed since the last call or
+    // the window needs a redraw, unless the window is minimised or hidden. True when it
+    // presented.
+    bool Show(const Display& display, Cursor cursor);
 
     // The window was exposed, restored or resized: the next Show draws even if nothing changed.
     void NeedRedraw() { redraw_ = true; }
@@ -67,7 +69,7 @@ private:
     // show nothing, with SDL's reason in its error.
     bool CreateRenderer();
     // True when the picture changed.
-    bool Update(const Display& display);
+    bool Update(const Display& display, Cursor cursor);
     // Where the picture goes in an output of `output` pixels.
     PictureFit Fit(PixelSize output) const;
     void DrawWithRenderer();
@@ -78,6 +80,20 @@ private:
     // when `whole`, else, at whole factors, only where the colours changed since the last paint.
     void Paint(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
                bool shown_by_server, bool whole);
+    // The mode's rows, from the first to one past the last.
+    struct Rows {
+        int first = 0;
+        int last = 0;
+    };
+    // Writes anew only the output rows that show the mode's `changed_rows_`, into the rectangle
+    // `fit` at `pixels` that holds the last paint's picture; returns the output rows written.
+    Rows PaintChangedRows(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+                          bool shown_by_server);
+    // Puts the indices of `changed_rows_` alone into `changed_`, and the colours their spans
+    // use into `changed_span_colours_`.
+    void TakeChangedRows();
+    // The rows in which two renderings differ; nothing when their sizes do.
+    static std::optional<Rows> ChangedRows(const IndexImage& before, const IndexImage& after);
 
     SDL_Window* window_ = nullptr;
     bool whole_factors_only_ = false;
@@ -118,7 +134,17 @@ private:
     DisplayStamp stamp_{};
     std::array<DacColour, 16> colours_{};
     IndexImage indices_;
-    // The colours each span of the indices uses, as PaintScaled takes them.
+    // The indices before the last change of them.
+    IndexImage previous_;
+    // Where the indices alone changed since the last paint, in these rows only (a blink of the
+    // text mode's cursor): what holds the picture is painted anew there alone. Nothing when the
+    // whole picture is to be painted.
+    std::optional<Rows> changed_rows_;
+    // Those rows' indices, and the colours their spans use, for PaintScaled.
+    IndexImage changed_;
+    std::vector<std::uint16_t> changed_span_colours_;
+    // The colours each span of the indices uses, as PaintScaled takes them; empty until a paint
+    // needs them.
     std::vector<std::uint16_t> span_colours_;
     FilteredPainter filtered_;
     PixelSize screen_{};

@@ -8,10 +8,11 @@
 
 namespace platform {
 
-bool WriteScreenshot(const Display& display, const std::string& path, std::string& error)
+bool WriteScreenshot(const Display& display, Cursor cursor, const std::string& path,
+                     std::string& error)
 {
     web::CanvasImage image;
-    image.Update(display);
+    image.Update(display, cursor);
     if (!mag_web_save_png(image.Rgba(), image.Width(), image.Height(), path.c_str())) {
         error = path + ": cannot write the PNG";
         return false;

@@ -4,16 +4,16 @@
 
 namespace platform::web {
 
-bool CanvasImage::Update(const Display& display)
+bool CanvasImage::Update(const Display& display, Cursor cursor)
 {
-    const DisplayStamp stamp = StampOf(display);
+    const DisplayStamp stamp = StampOf(display, cursor);
     const std::array<DacColour, 16> colours = ShownColours(display);
     const bool screen_changed = !valid_ || stamp != stamp_;
     if (!screen_changed && colours == colours_) {
         return false;
     }
     if (screen_changed) {
-        RenderIndices(display, indices_);
+        RenderIndices(display, cursor, indices_);
     }
     std::array<std::array<std::uint8_t, 4>, 16> lookup{};
     for (std::size_t i = 0; i < lookup.size(); ++i) {

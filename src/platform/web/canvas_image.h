@@ -15,8 +15,9 @@ namespace platform::web {
 
 class CanvasImage {
 public:
-    // Brings the image up to `display`; true when it changed.
-    bool Update(const Display& display);
+    // Brings the image up to `display` with the text mode's cursor as `cursor`; true when it
+    // changed.
+    bool Update(const Display& display, Cursor cursor);
 
     int Width() const { return indices_.width; }
     int Height() const { return indices_.height; }

@@ -37,11 +37,14 @@ double mag_web_next_animation_frame();
 void mag_web_frame_begins();
 
 // Sleeps until a key has gone to the reader, or `timeout_ms` have passed when that is not -1.
-void mag_web_wait_key(int timeout_ms);
+// `goes_on` is 1 where the sleep goes on with the reader's last wait for a key, which ended
+// without one; the page counts the reader's waits for its tests.
+void mag_web_wait_key(int timeout_ms, int goes_on);
 
 // Sleeps until the page has put the file `name` into the current folder of the program's
-// files; the music comes after the program, behind the prompt. Keys arrive meanwhile.
-void mag_web_await_file(const char* name);
+// files, and returns 1; or returns 0 once `timeout_ms` have passed first, when that is not -1.
+// The music comes after the program, behind the prompt. Keys arrive meanwhile.
+int mag_web_await_file(const char* name, int timeout_ms);
 
 // Starts the line output: the page mixes `block_frames` at a time through mag_web_render_sound
 // into `buffer` (stereo, 16 bits), keeping `blocks_ahead` blocks queued for the audio thread.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/host/screenshot.h"
 #include "platform/host/window_backend.h"
 #include "platform/pc/code_page_437.h"
+#include "platform/pc/cursor_blink.h"
 #include "platform/pc/module_player.h"
 #include "platform/web/canvas_image.h"
 #include "platform/web/frame_gate.h"
@@ -41,7 +43,7 @@ web::PageKeys::Microseconds NowUs()
 class WebBackend final : public Backend {
 public:
     explicit WebBackend(const std::atomic<std::uint16_t>& master_volume)
-        : master_volume_(master_volume)
+        : master_volume_(master_volume), started_us_(NowUs())
     {
     }
 
@@ -68,27 +70,35 @@ public:
         Present(display);
         PushRepeats(keys);
         if (!keys.Empty()) {
+            wait_goes_on_ = false;
             return std::nullopt;
         }
         const Sleep sleep(*this, display, keys);
         gate_.Pause();
-        // A held key wakes the reader when its next repeat is due.
-        int timeout_ms = -1;
-        if (const std::optional<web::PageKeys::Microseconds> next = keys_in_.NextRepeat()) {
-            timeout_ms = static_cast<int>(
-                std::max<web::PageKeys::Microseconds>(0, (*next - NowUs() + 999) / 1000));
+        // A held key wakes the reader when its next repeat is due, the cursor when it blinks.
+        std::optional<web::PageKeys::Microseconds> wake_at = keys_in_.NextRepeat();
+        if (const std::optional<web::PageKeys::Microseconds> blink = NextBlink(display)) {
+            wake_at = std::min(wake_at.value_or(*blink), *blink);
         }
-        mag_web_wait_key(timeout_ms);
+        // The reader's wait goes on where the last one ended without a key.
+        mag_web_wait_key(wake_at ? MillisecondsTo(*wake_at) : -1, wait_goes_on_ ? 1 : 0);
         PushRepeats(keys);
+        wait_goes_on_ = keys.Empty();
         return std::nullopt;
     }
 
     void AwaitFile(const Display& display, KeyBuffer& keys, const char* name) override
     {
-        Present(display);
         const Sleep sleep(*this, display, keys);
         gate_.Pause();
-        mag_web_await_file(name);
+        // A slow disk holds the program, not the VGA: the cursor blinks on meanwhile.
+        for (;;) {
+            Present(display);
+            const std::optional<web::PageKeys::Microseconds> blink = NextBlink(display);
+            if (mag_web_await_file(name, blink ? MillisecondsTo(*blink) : -1) != 0) {
+                return;
+            }
+        }
     }
 
     int MasterVolume() const { return master_volume_.load(); }
@@ -131,7 +141,7 @@ public:
         std::array<char, 32> name{};
         std::snprintf(name.data(), name.size(), "mag-%04d.png", ++shots_);
         std::string error;
-        if (!WriteScreenshot(*display_, name.data(), error)) {
+        if (!WriteScreenshot(*display_, CursorNow(), name.data(), error)) {
             std::fprintf(stderr, "mag: cannot save a screenshot (%s)\n", error.c_str());
             return;
         }
@@ -140,9 +150,9 @@ public:
 
     int KeyDown(int modifiers) { return keys_in_.Down(code_.data(), modifiers, NowUs(), keys_); }
 
-    // A key went up; its KeyboardEvent.code is in the code buffer. True while a key still
-    // repeats.
-    bool KeyUp() { return keys_in_.Up(code_.data()); }
+    // A key went up; its KeyboardEvent.code is in the code buffer. True while the reader's
+    // sleep still has a time to wake at: a key repeats, or the cursor blinks.
+    bool KeyUp() { return keys_in_.Up(code_.data()) || blinks_; }
 
     void DescribeScreen(const ScreenDescription& description) override
     {
@@ -179,8 +189,12 @@ public:
         }
     }
 
-    // The page lost the keyboard: its key ups go elsewhere.
-    void KeysReleased() { keys_in_.FocusLost(); }
+    // The page lost the keyboard: its key ups go elsewhere. True while the cursor still blinks.
+    bool KeysReleased()
+    {
+        keys_in_.FocusLost();
+        return blinks_;
+    }
 
 private:
     // Lines of code page 437 as UTF-8, each ended by a line feed.
@@ -194,6 +208,28 @@ private:
     }
 
     void PushRepeats(KeyBuffer& keys) { keys_in_.PushRepeats(NowUs(), keys); }
+
+    // The text mode's cursor as it stands now, counted on the page's clock from the program's
+    // start.
+    Cursor CursorNow() const { return CursorAt(std::chrono::microseconds(NowUs() - started_us_)); }
+
+    // When the cursor of `display` next blinks, on the page's clock; nothing in the graphics
+    // mode.
+    std::optional<web::PageKeys::Microseconds> NextBlink(const Display& display) const
+    {
+        if (display.mode != VideoMode::Text) {
+            return std::nullopt;
+        }
+        const auto next = NextCursorChange(std::chrono::microseconds(NowUs() - started_us_));
+        return started_us_ + std::chrono::ceil<std::chrono::microseconds>(next).count();
+    }
+
+    // The whole milliseconds from now to `at`, at least 0, for the page's timers.
+    static int MillisecondsTo(web::PageKeys::Microseconds at)
+    {
+        return static_cast<int>(
+            std::max<web::PageKeys::Microseconds>(0, (at - NowUs() + 999) / 1000));
+    }
 
     // While the reader sleeps, the page's key handler reaches its key buffer and its display.
     class Sleep {
@@ -217,7 +253,8 @@ private:
 
     void Present(const Display& display)
     {
-        if (!image_.Update(display)) {
+        blinks_ = display.mode == VideoMode::Text;
+        if (!image_.Update(display, CursorNow())) {
             return;
         }
         const PixelSize mode{image_.Width(), image_.Height()};
@@ -240,6 +277,11 @@ private:
     }
 
     const std::atomic<std::uint16_t>& master_volume_;
+    web::PageKeys::Microseconds started_us_ = 0;
+    // The screen last presented is the text mode's, whose cursor blinks.
+    bool blinks_ = false;
+    // The last key wait ended without a key, so that the next goes on with it.
+    bool wait_goes_on_ = false;
     std::array<char, 32> code_{};
     web::FrameGate gate_;
     web::PageKeys keys_in_;
@@ -297,9 +339,9 @@ EMSCRIPTEN_KEEPALIVE int mag_web_key_up(void* backend)
     return static_cast<platform::WebBackend*>(backend)->KeyUp() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void mag_web_keys_released(void* backend)
+EMSCRIPTEN_KEEPALIVE int mag_web_keys_released(void* backend)
 {
-    static_cast<platform::WebBackend*>(backend)->KeysReleased();
+    return static_cast<platform::WebBackend*>(backend)->KeysReleased() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void mag_web_resize(void* backend, int width, int height)

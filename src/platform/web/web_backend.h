@@ -26,12 +26,14 @@ extern "C" {
 int mag_web_key_down(void* backend, int modifiers);
 
 // A key went up; its KeyboardEvent.code is in the buffer given to mag_web_open. A key held
-// repeats as the PC's BIOS repeats it (keyboard.h) until then. Returns 1 while a key still
-// repeats, 0 when none does.
+// repeats as the PC's BIOS repeats it (keyboard.h) until then. Returns 1 while the reader's
+// sleep still has a time to wake at (a key still repeats, or the text mode's cursor blinks), 0
+// when it can sleep until the next key.
 int mag_web_key_up(void* backend);
 
-// The page lost the keyboard: no key is held any more.
-void mag_web_keys_released(void* backend);
+// The page lost the keyboard: no key is held any more. Returns 1 while the reader's sleep
+// still has a time to wake at (the cursor blinks), 0 when it has none.
+int mag_web_keys_released(void* backend);
 
 // The page's free area for the screen is now `width` x `height` device pixels.
 void mag_web_resize(void* backend, int width, int height);

@@ -34,9 +34,11 @@ mergeInto(LibraryManager.library, {
     // Keys from the page and the on-screen keys not yet handed to the reader, in order.
     queue: [],
     // The reader's wake-up while it sleeps on a key; null otherwise. It wakes on a key, or on
-    // the timer when a held key's repeat is due.
+    // the timer when a held key's repeat is due or the text mode's cursor blinks.
     wakeOnKey: null,
     wakeTimer: null,
+    // For each file asked for: the promise that it is in the program's files.
+    files: {},
     // Whether it sleeps on an animation frame.
     inFrameWait: false,
     // Where the screen goes: x, y, width, height in device pixels, and the whole factors.
@@ -84,8 +86,8 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    // With no key held, a reader waiting for a key waits for the next one only: a timer set
-    // for a repeat would wake it for nothing.
+    // With no key held and no cursor blinking, a reader waiting for a key waits for the next one
+    // only: a timer set for a repeat would wake it for nothing.
     keyUp: function(event) {
       if (MagPage.writeCode(event.code) && !_mag_web_key_up(MagPage.backend)) {
         clearTimeout(MagPage.wakeTimer);
@@ -224,8 +226,7 @@ mergeInto(LibraryManager.library, {
     MagPage.listen(window, 'keydown', (event) => MagPage.keyDown(event));
     MagPage.listen(window, 'keyup', (event) => MagPage.keyUp(event));
     MagPage.listen(window, 'blur', () => {
-      _mag_web_keys_released(MagPage.backend);
-      clearTimeout(MagPage.wakeTimer);
+      if (!_mag_web_keys_released(MagPage.backend)) clearTimeout(MagPage.wakeTimer);
     });
     MagPage.listen(document, 'visibilitychange', MagPage.visibilityChanged);
     // A context made outside a gesture (a port digit typed while loading) starts suspended.
@@ -332,9 +333,9 @@ mergeInto(LibraryManager.library, {
   },
 
   mag_web_wait_key__deps: ['$MagPage'],
-  mag_web_wait_key: function(timeoutMs) {
+  mag_web_wait_key: function(timeoutMs, goesOn) {
     return Asyncify.handleSleep((wakeUp) => {
-      ++MagPage.state.keyWaits;
+      if (!goesOn) ++MagPage.state.keyWaits;
       MagPage.state.waitingForKey = true;
       MagPage.wakeOnKey = wakeUp;
       if (timeoutMs >= 0) MagPage.wakeTimer = setTimeout(MagPage.wake, timeoutMs);
@@ -344,19 +345,31 @@ mergeInto(LibraryManager.library, {
 
   // The page hands over a file the program asks for by name (Module.awaitFile(name), a promise
   // of its bytes, or of null where the page has none, which leaves the folder as it is); it
-  // never settles when the file failed to load, and the page says so beside the reader.
+  // never settles when the file failed to load, and the page says so beside the reader. The
+  // file is asked for once, however many sleeps its wait takes.
   mag_web_await_file__deps: ['$MagPage', '$FS'],
-  mag_web_await_file: function(name) {
+  mag_web_await_file: function(name, timeoutMs) {
     return Asyncify.handleSleep((wakeUp) => {
       MagPage.asleep();
       const file = UTF8ToString(name);
       MagPage.state.waitingForFile = file;
-      Promise.resolve(Module.awaitFile ? Module.awaitFile(file) : null).then((bytes) => {
-        if (!MagPage.backend) return;
-        if (bytes) FS.writeFile(file, new Uint8Array(bytes));
-        MagPage.state.waitingForFile = null;
-        callUserCallback(wakeUp);
-      });
+      let timer = null;
+      let woken = false;
+      const wake = (there) => {
+        if (woken || !MagPage.backend) return;
+        woken = true;
+        clearTimeout(timer);
+        if (there) MagPage.state.waitingForFile = null;
+        callUserCallback(() => wakeUp(there));
+      };
+      if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
+      if (!MagPage.files[file]) {
+        MagPage.files[file] =
+            Promise.resolve(Module.awaitFile ? Module.awaitFile(file) : null).then((bytes) => {
+              if (MagPage.backend && bytes) FS.writeFile(file, new Uint8Array(bytes));
+            });
+      }
+      MagPage.files[file].then(() => wake(1));
     });
   },
 
