@@ -44,16 +44,8 @@ describe('the search in Chromium', () => {
   const session = support.BrowserSession(site, chromiumPath);
   const where = Where(kWord);
 
-  async function Open() {
-    const context = await session.browser.newContext({viewport: {width: 1366, height: 768}});
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(session.server.url);
-    await page.waitForFunction(() => window.Module && Module.readerState &&
-                                     Module.readerState.waitingForKey);
-    return {context, page, errors};
-  }
+  const Open = (prepare) => support.OpenAtPrompt(
+      session.browser, session.server.url, {viewport: {width: 1366, height: 768}}, prepare);
   const Press = async (page, keys) => {
     for (const key of keys) await page.keyboard.press(key);
   };
@@ -181,16 +173,9 @@ describe('the search in Chromium', () => {
      });
 
   it('says in a line that the search file did not come, and the reading goes on', async () => {
-    const context = await session.browser.newContext();
+    const {context, page, errors} = await Open((context) => context.route(
+        /\/pages\.[0-9a-f]{16}\.json$/, (route) => route.fulfill({status: 404, body: 'no'})));
     try {
-      await context.route(/\/pages\.[0-9a-f]{16}\.json$/,
-                          (route) => route.fulfill({status: 404, body: 'no'}));
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      await page.goto(session.server.url);
-      await page.waitForFunction(() => window.Module && Module.readerState &&
-                                       Module.readerState.waitingForKey);
       await page.keyboard.press('/');
       await page.waitForFunction(() => /404/.test(document.getElementById('search-said').textContent));
       assert.match(await page.textContent('#search-said'), /^No search: pages\.json could not be/);
