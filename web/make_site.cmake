@@ -1,8 +1,9 @@
 # Makes the static site from the linked program and the page's own files, run with cmake -P
 # after every link:
 #
-#   cmake -DPROGRAM=<folder of mag.js and mag.wasm> -DISSUE_FILE=<the packed issue file> -DPAGE=<web/>
-#         -DICONS=<folder of the icons> -DSITE=<site/> -P make_site.cmake
+#   cmake -DPROGRAM=<folder of mag.js and mag.wasm> -DISSUE_FILE=<the packed issue file>
+#         -DSEARCH_FILE=<the archive's pages.json> -DPAGE=<web/> -DICONS=<folder of the icons>
+#         -DSITE=<site/> -P make_site.cmake
 #
 # Every file but the page itself and its service worker goes out under a name with the first
 # 16 hex digits of its SHA-256, NAME.<hash>.EXT: a file so named never changes, so a server may
@@ -12,7 +13,7 @@
 
 cmake_minimum_required(VERSION 3.21)
 
-foreach(variable IN ITEMS PROGRAM ISSUE_FILE PAGE ICONS SITE)
+foreach(variable IN ITEMS PROGRAM ISSUE_FILE SEARCH_FILE PAGE ICONS SITE)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make_site.cmake: -D${variable}=... is missing")
     endif()
@@ -43,6 +44,7 @@ hashed_copy(ISSUE_FILE issue.data ${ISSUE_FILE})
 hashed_copy(PAGE_CSS page.css ${PAGE}/page.css)
 hashed_copy(PAGE_JS page.js ${PAGE}/page.js)
 hashed_copy(TEXT_LAYER_JS text_layer.js ${PAGE}/text_layer.js)
+hashed_copy(SEARCH_JS search.js ${PAGE}/search.js)
 hashed_copy(ICON_32 icon-32.png ${ICONS}/icon-32.png)
 hashed_copy(ICON_192 icon-192.png ${ICONS}/icon-192.png)
 hashed_copy(ICON_512 icon-512.png ${ICONS}/icon-512.png)
@@ -53,10 +55,13 @@ file(REMOVE ${SITE}/manifest.webmanifest.made)
 
 string(SHA256 build_sha256 "${build_text}")
 string(SUBSTRING ${build_sha256} 0 16 BUILD)
+# The search's texts, asked for only when the search first opens: the service worker keeps them
+# then, and not with the rest, which every first visit loads.
+hashed_copy(SEARCH_TEXTS pages.json ${SEARCH_FILE})
 # What the service worker keeps for reading offline: the page and every file it loads.
 set(OFFLINE_FILES "")
 foreach(url IN LISTS kept)
-    if(NOT url STREQUAL "sw.js")
+    if(NOT url STREQUAL "sw.js" AND NOT url STREQUAL "${SEARCH_TEXTS_URL}")
         string(APPEND OFFLINE_FILES "  '${url}',\n")
     endif()
 endforeach()

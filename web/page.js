@@ -260,48 +260,101 @@
         (error) => console.warn(`the page cannot be kept for reading offline (${error.message})`));
   }
 
-  // The walk to the address's place, a step at each description, under the veil: the reader's
-  // frames pass at once (the program's `hurried`) and the picture is hidden until it stands at
-  // the place, which then fades in. False while it walks on.
+  // The walk to a wanted place (an address's, the last visit's or the search's), under the veil:
+  // the reader's frames pass at once (the program's `hurried`) and the picture is hidden until
+  // it stands at the place, which then fades in. It presses one key at each screen the reader
+  // describes, since each key makes it describe its screen anew (a move on the menu, a page, a
+  // screen), and a key not yet taken would make the next step start from the wrong screen. From
+  // the menu, Down or Up by the difference between the selected title and the wanted one, then
+  // Enter; from another article, Esc, which goes back to the menu with that article selected;
+  // in the article, Right or Left to the page. At the end there is nowhere to go.
+  function WalkKey(on, to) {
+    if (on.screen === 'menu') {
+      return on.article < to.article ? 'ArrowDown' : on.article > to.article ? 'ArrowUp' : 'Enter';
+    }
+    if (on.screen !== 'article') return null;
+    if (on.article !== to.article) return 'Escape';
+    const last = Math.min(to.page, on.pages);
+    return on.page < last ? 'ArrowRight' : on.page > last ? 'ArrowLeft' : null;
+  }
+
+  let stepped = null;  // the description the walk last pressed its key at
+
+  // A step of the walk at the description `on`; true once it stands at the place, or gave up,
+  // false while it walks on. An address names its article by name, which the menu's titles
+  // turn into the article's number.
   function Walk(on) {
-    const config = window.Module;
-    // Keys pressed once the reader, which is describing its screen now, sleeps on the next key.
-    const Press = (code, times) => setTimeout(() => {
-      for (let k = 0; k < times; ++k) config.press(code);
-    });
-    if (!config.hurried) {
+    if (on === stepped) return false;
+    if (wanted.article === undefined) {
       if (on.screen !== 'menu') return true;
-      const article = on.titleTexts.findIndex((title) => Slug(title) === wanted.slug);
-      if (article < 0) {
+      wanted.article = on.titleTexts.findIndex((title) => Slug(title) === wanted.slug);
+      if (wanted.article < 0) {
         statusLine.textContent = `Nothing in the issue is named "${wanted.slug}": here is the menu.`;
         statusLine.hidden = false;
         wanted = null;
         return true;
       }
-      config.hurried = true;
-      page.classList.add('walking');
-      Press('ArrowDown', article);
-      Press('Enter', 1);
+    }
+    const key = WalkKey(on, wanted);
+    if (key) {
+      stepped = on;
+      if (!program.hurried) {
+        program.hurried = true;
+        page.classList.remove('arrived');
+        page.classList.add('walking');
+      }
+      // Pressed once the reader, which is describing its screen now, sleeps on the next key.
+      setTimeout(() => program.press(key));
       return false;
     }
-    if (on.screen !== 'article') return false;
-    const last = Math.min(wanted.page, on.pages);
-    if (on.page === 1 && last > 1) {
-      Press('ArrowRight', last - 1);
-      return false;
+    if (program.hurried) {
+      program.hurried = false;
+      page.classList.remove('walking');
+      page.classList.add('arrived');
     }
-    if (on.page !== last) return false;
-    config.hurried = false;
     wanted = null;
-    page.classList.remove('walking');
-    page.classList.add('arrived');
+    stepped = null;
     return true;
+  }
+
+  // A walk begun from the search while the reader reads: its first step is taken once the
+  // reader waits for a key (one pressed during a fade would be counted from the screen it is
+  // leaving), unless a description has taken it first. Arrived at once, the page is the one
+  // shown, and only the words are selected.
+  function WalkFromHere(place) {
+    if (wanted !== place || !program) return;
+    if (!program.readerState.waitingForKey) {
+      requestAnimationFrame(() => WalkFromHere(place));
+    } else if (described !== stepped && Walk(described)) {
+      MagSearch.Select(place.words);
+    }
+  }
+
+  // A page the search found, chosen: gone to as a link goes, from wherever the reader is; at the
+  // prompt the port's digit walks there, as with the offer to go on. Returns what to say where
+  // it cannot go.
+  function GoToFound(found, words) {
+    if (screen === 'ended' || (described && described.screen === 'end')) {
+      return 'The issue is ending: there is no page to go to. Read it again, then search.';
+    }
+    if (screen === 'failed') return 'The reader has stopped: reload the page, then search.';
+    wanted = {article: found.article, page: found.page, words};
+    goOnButton.setAttribute('aria-pressed', 'false');
+    if (screen !== 'reading' || !described) {
+      statusLine.textContent = `Press the sound card's port, 1 to 7: the reader then opens ` +
+                               `${found.title}, page ${found.page}.`;
+      statusLine.hidden = screen !== 'prompt';
+      return null;
+    }
+    WalkFromHere(wanted);
+    return null;
   }
 
   // A reading of the issue in a fresh instance of the program.
   function Start() {
     againButton.hidden = true;
     described = null;
+    stepped = null;
     Show('loading');
     const keys = pending;
     const config = {
@@ -324,12 +377,14 @@
       },
       onDescribe: (on) => {
         described = on;
+        const going = wanted;
         if (wanted && !Walk(on)) return;
         // A wrong address's notice stands until the reader leaves the menu.
         if (on.screen !== 'menu') statusLine.hidden = true;
         Address(on);
         // Shown once the issue's mode is; the text mode is the prompt's until then.
         if (screen === 'reading') Show('reading');
+        if (going && going.words && on.screen === 'article') MagSearch.Select(going.words);
       },
       toggleFullscreen: ToggleFullscreen,
       onEnd: () => {
@@ -438,6 +493,18 @@
   });
   OnPicture('pointercancel', () => swipe = null);
   againButton.addEventListener('click', Start);
+  MagSearch.Setup({
+    load: () => Fetch('pages.json', () => {}),
+    choose: GoToFound,
+    // The reader's keys go to the reader again; its picture has the focus where it shows.
+    closed: () => {
+      if (canvas.hidden) {
+        document.activeElement.blur();
+      } else {
+        canvas.focus({preventScroll: true});
+      }
+    },
+  });
   element('fullscreen').addEventListener('click', ToggleFullscreen);
   element('copy-link').addEventListener('click', () => {
     if (navigator.clipboard) navigator.clipboard.writeText(location.href).catch(() => {});

@@ -8,6 +8,8 @@
 const kCache = 'mag-@BUILD@';
 const kFiles = [
 @OFFLINE_FILES@];
+// The search's texts, fetched when the search first opens, and kept from then on.
+const kKeptWhenLoaded = '@SEARCH_TEXTS_URL@';
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -44,5 +46,14 @@ self.addEventListener('fetch', (event) => {
     })());
     return;
   }
-  event.respondWith((async () => (await caches.match(request)) || fetch(request))());
+  event.respondWith((async () => {
+    const kept = await caches.match(request);
+    if (kept) return kept;
+    const response = await fetch(request);
+    if (response.ok && new URL(request.url).pathname.endsWith(`/${kKeptWhenLoaded}`)) {
+      const cache = await caches.open(kCache);
+      await cache.put(request, response.clone());
+    }
+    return response;
+  })());
 });

@@ -20,16 +20,7 @@ const session = support.BrowserSession(site, chromiumPath);
 const State = (page) => page.evaluate(() => ({...Module.readerState}));
 
 // Opens the page in a context of its own and waits for the prompt.
-async function Open(options) {
-  const context = await session.browser.newContext(options);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(session.server.url);
-  await page.waitForFunction(() => window.Module && Module.readerState &&
-                                   Module.readerState.waitingForKey);
-  return {context, page, errors};
-}
+const Open = (options) => support.OpenAtPrompt(session.browser, session.server.url, options);
 
 // Runs `act`, then waits until the reader has taken what it did and waits for the next key,
 // or has ended.

@@ -124,10 +124,12 @@ function MakeSite(from, folder, cssChange) {
     take(SiteName('mag.js'), 'mag.js');
     take(SiteName('mag.wasm'), 'mag.wasm');
     take(SiteName('issue.data'), 'ISSUE.DAT');
+    take(SiteName('pages.json'), 'pages.json');
     for (const size of [32, 192, 512]) take(SiteName(`icon-${size}.png`), `icon-${size}.png`);
     childProcess.execFileSync('cmake', [
-      `-DPROGRAM=${inputs}`, `-DISSUE_FILE=${path.join(inputs, 'ISSUE.DAT')}`, `-DPAGE=${page}`,
-      `-DICONS=${inputs}`, `-DSITE=${folder}`, '-P', path.join(page, 'make_site.cmake')]);
+      `-DPROGRAM=${inputs}`, `-DISSUE_FILE=${path.join(inputs, 'ISSUE.DAT')}`,
+      `-DSEARCH_FILE=${path.join(inputs, 'pages.json')}`, `-DPAGE=${page}`, `-DICONS=${inputs}`,
+      `-DSITE=${folder}`, '-P', path.join(page, 'make_site.cmake')]);
   } finally {
     fs.rmSync(inputs, {recursive: true, force: true});
   }

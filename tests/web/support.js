@@ -233,6 +233,21 @@ function Setup() {
   return {chromiumPath, site: Option('site'), mag: Option('mag'), modulePath: Option('module')};
 }
 
+// A page in a browser context of its own with `options`, `prepare(context)` done first (a
+// route, say), opened at `url` and waited on until the reader waits for its first key; the page's
+// errors are collected in `errors`.
+async function OpenAtPrompt(browser, url, options, prepare = async () => {}) {
+  const context = await browser.newContext(options);
+  await prepare(context);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.readerState &&
+                                   Module.readerState.waitingForKey);
+  return {context, page, errors};
+}
+
 // Waits until the reader waits for a key on `screen` ('menu' or 'article') with `article`
 // selected or open and, in an article, `pageNumber` shown (0 on the menu).
 function WaitSettled(page, screen, article, pageNumber) {
@@ -245,6 +260,6 @@ function WaitSettled(page, screen, article, pageNumber) {
 }
 
 module.exports = {
-  kSkip, WaitSettled, Option, FindChromium, Setup, BrowserSession, Serve, CountingProxy, LaunchChromium, RunHeadless, ShownColour,
+  kSkip, WaitSettled, OpenAtPrompt, Option, FindChromium, Setup, BrowserSession, Serve, CountingProxy, LaunchChromium, RunHeadless, ShownColour,
   ScreenDifference, ScreenPixels, ExpectFilledFourByThree, ExpectAccessible,
 };

@@ -10,6 +10,7 @@
 #include "files/utf8_path.h"
 #include "issue/issue.h"
 #include "packer/archive_metadata.h"
+#include "packer/archive_pages.h"
 #include "packer/archive_site.h"
 #include "packer/cp437.h"
 #include "packer/menu_source.h"
@@ -147,7 +148,8 @@ int RunExport(const std::filesystem::path& out, const std::string& issue_name,
         WriteFile(out / kArchiveFontFile, TrueTypeFont(issue::Font(), kArchiveFontFamily)) &&
         WriteFile(out / "archive.css", ArchiveStyleSheet(archive)) &&
         WriteFile(out / "index.html", ArchiveIndex(archive)) &&
-        WriteFile(out / "issue.json", ArchiveMetadata(archive, music));
+        WriteFile(out / "issue.json", ArchiveMetadata(archive, music)) &&
+        WriteFile(out / "pages.json", ArchivePages(archive));
     for (int a = 0; written && a < issue::kArticles; ++a) {
         const std::string& name = names[static_cast<std::size_t>(a)];
         written = WriteFile(out / (name + ".html"), ArchiveArticlePage(archive, a)) &&

@@ -2,35 +2,15 @@
 
 #include <cstdio>
 
+#include "packer/json_text.h"
+
 namespace packer {
-namespace {
-
-std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
 
 std::string ArchiveMetadata(const ArchiveIssue& issue, const ModuleFacts& music)
 {
-    std::string json = "{\n  \"name\": " + Quoted(issue.name) + ",\n  \"date\": null,\n";
-    json += "  \"music\": {\n    \"file\": " + Quoted(music.file) +
-            ",\n    \"name\": " + Quoted(music.name) +
+    std::string json = "{\n  \"name\": " + JsonString(issue.name) + ",\n  \"date\": null,\n";
+    json += "  \"music\": {\n    \"file\": " + JsonString(music.file) +
+            ",\n    \"name\": " + JsonString(music.name) +
             ",\n    \"bytes\": " + std::to_string(music.bytes) +
             ",\n    \"channels\": " + std::to_string(music.channels) +
             ",\n    \"orders\": " + std::to_string(music.orders) + ",\n    \"seconds\": ";
@@ -44,12 +24,13 @@ std::string ArchiveMetadata(const ArchiveIssue& issue, const ModuleFacts& music)
     json += "\n  },\n  \"articles\": [\n";
     for (std::size_t n = 0; n < issue.articles.size(); ++n) {
         const ArchiveArticle& a = issue.articles[n];
-        json += "    {\"number\": " + std::to_string(n) + ", \"title\": " + Quoted(a.title) +
-                ", \"heading\": " + Quoted(issue.headings[static_cast<std::size_t>(a.heading)]) +
-                ", \"writers\": null, \"pages\": " + std::to_string(a.pages.size()) +
-                ",\n     \"page\": " + Quoted(a.name + ".html") +
-                ", \"text\": " + Quoted("text/" + a.name + ".txt") + "}" +
-                (n + 1 < issue.articles.size() ? ",\n" : "\n");
+        json +=
+            "    {\"number\": " + std::to_string(n) + ", \"title\": " + JsonString(a.title) +
+            ", \"heading\": " + JsonString(issue.headings[static_cast<std::size_t>(a.heading)]) +
+            ", \"writers\": null, \"pages\": " + std::to_string(a.pages.size()) +
+            ",\n     \"page\": " + JsonString(a.name + ".html") +
+            ", \"text\": " + JsonString("text/" + a.name + ".txt") + "}" +
+            (n + 1 < issue.articles.size() ? ",\n" : "\n");
     }
     return json + "  ]\n}\n";
 }

@@ -13,6 +13,7 @@
 //   pictures/             the reader's pictures, as `mag-pack preview` draws them
 //   text/NN-name.txt      each article as UTF-8 text
 //   issue.json            the issue's facts (archive_metadata.h)
+//   pages.json            every article's pages' lines, for the page's search (archive_pages.h)
 
 #include <array>
 #include <string>
