@@ -465,11 +465,17 @@
   // turns it. At the prompt, which takes digits only, neither does anything.
   const kSwipeCssPixels = 40;
   const kTapCssPixels = 10;
+  // A mouse's click on an article's page waits out the time of a double-click: the next click
+  // makes it one, which selects a word of the text over the picture (three, its line), and a
+  // page that holds a selection by then stays as it is.
+  const kDoubleClickMs = 300;
   let swipe = null;
+  let clicked = null;  // the timer of a click's tap, while it waits
   const OnPicture = (type, handler) => {
     for (const target of [canvas, textLayer]) target.addEventListener(type, handler);
   };
   OnPicture('pointerdown', (event) => {
+    clearTimeout(clicked);
     // A title of the menu's layer is a button that taps itself.
     if (event.target.closest('button')) return;
     swipe = {x: event.clientX, y: event.clientY, id: event.pointerId,
@@ -485,8 +491,15 @@
       const box = canvas.getBoundingClientRect();
       const mode = program && program.screenCanvas;
       if (!mode || box.width === 0 || box.height === 0) return;
-      program.tap((event.clientX - box.left) * mode.width / box.width,
-                  (event.clientY - box.top) * mode.height / box.height);
+      const x = (event.clientX - box.left) * mode.width / box.width;
+      const y = (event.clientY - box.top) * mode.height / box.height;
+      if (!start.mouse || !described || described.screen !== 'article') {
+        program.tap(x, y);
+        return;
+      }
+      clicked = setTimeout(() => {
+        if (program && String(getSelection()) === '') program.tap(x, y);
+      }, kDoubleClickMs);
     } else if (!start.mouse && Math.abs(dx) >= kSwipeCssPixels && Math.abs(dx) > 2 * Math.abs(dy)) {
       Press(dx < 0 ? 'ArrowRight' : 'ArrowLeft');
     }

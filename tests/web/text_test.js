@@ -122,6 +122,22 @@ describe('the screen as text in Chromium', () => {
          at = next;
        }
        await support.ExpectAccessible(page, 'an article\'s text');
+
+       // A double-click on a word in the page's right third selects the word and turns nothing;
+       // a click there turns the page, once the time for a second click is out.
+       const starts = /(?<![A-Za-z])[A-Za-z]{4,}/g;
+       const [row, there] = want.map((l, r) => [r, [...l.matchAll(starts)].find((m) => m.index >= 56)])
+                                .find(([, m]) => m);
+       const cell = await lines.nth(row).boundingBox();
+       const point = {x: box.x + (there.index + 1.5) * box.width / 80, y: cell.y + cell.height / 2};
+       await page.mouse.dblclick(point.x, point.y);
+       await page.waitForTimeout(800);
+       assert.equal((await page.evaluate(() => String(getSelection()))).trim(), there[0]);
+       assert.equal((await Screen()).page, 2, 'the double-click turned the page');
+       await page.mouse.click(point.x, point.y);
+       await Settled('article', kArticle, 3);
+       await page.keyboard.press('ArrowLeft');
+       await Settled('article', kArticle, 2);
        assert.deepEqual(errors, []);
      });
 
