@@ -90,7 +90,7 @@ std::optional<int> StartPlatform(int argc, char** argv, const ProgramName& name)
 {
     PrepareStandardStreams();
     const CommandLine command_line =
-        ParseCommandLine(CommandLineArguments(argc, argv),
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                          {.title = std::string(name.title), .about = std::string(name.about)});
     if (const auto* print = std::get_if<PrintAndExit>(&command_line)) {
         errno = 0;

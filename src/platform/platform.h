@@ -31,9 +31,9 @@ struct ProgramName {
     std::string_view about;
 };
 
-// Reads the command line and starts the backend it asks for. Called once, by main, before
-// anything else. Returns an exit code when the program is to end at once (--help, --version,
-// a bad option), nothing when the reader is to run.
+// Reads the command line, in UTF-8 (files/utf8_arguments.h), and starts the backend it asks
+// for. Called once, by main, before anything else. Returns an exit code when the program is to
+// end at once (--help, --version, a bad option), nothing when the reader is to run.
 std::optional<int> StartPlatform(int argc, char** argv, const ProgramName& name);
 
 // --- Display -----------------------------------------------------------------------------------

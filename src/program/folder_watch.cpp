@@ -1,4 +1,5 @@
 #include "program/folder_watch.h"
+#include "files/utf8_path.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +23,7 @@ Snapshot Look(const std::filesystem::path& path)
         std::error_code file_error;
         const auto time = std::filesystem::last_write_time(file, file_error);
         const auto size = std::filesystem::file_size(file, file_error);
-        snapshot[file.string()] = {time, file_error ? 0 : size};
+        snapshot[files::Utf8Of(file)] = {time, file_error ? 0 : size};
     };
     if (!std::filesystem::is_directory(path, error)) {
         add(path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/shown_text.h"
+#include "files/utf8_arguments.h"
 #include "files/utf8_path.h"
 #include "issue/issue.h"
 #include "packer/issue_at_run_time.h"
@@ -51,7 +52,7 @@ std::string ReadWatchedAgain()
     if (!issue) {
         // The screen's 80 columns name the file inside the folder, as standard error named it
         // whole.
-        const std::string folder = (Watched() / "").lexically_normal().string();
+        const std::string folder = files::Utf8Of((Watched() / "").lexically_normal());
         if (first.starts_with(folder)) {
             first.erase(0, folder.size());
         }
@@ -109,6 +110,7 @@ int Run(int argc, char** argv)
 // still ends with a message and a status, not an abort.
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     try {
         return Run(argc, argv);
     } catch (const std::exception& failure) {

@@ -10,6 +10,7 @@
 #include "files/output_file.h"
 #include "files/output_place.h"
 #include "files/shown_text.h"
+#include "files/utf8_arguments.h"
 #include "modcompose/compose.h"
 
 namespace {
@@ -24,6 +25,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     if (argc != 4 || std::string_view(argv[2]) != "-o") {
         return Usage();
     }

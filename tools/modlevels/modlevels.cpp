@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "files/shown_text.h"
+#include "files/utf8_arguments.h"
 #include "modlevels/keep_only.h"
 #include "modlevels/levels.h"
 #include "module_tool/named_module.h"
@@ -108,6 +109,7 @@ void PrintPower(const char* what, const modlevels::Power& power)
 
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     modlevels::Keep keep = modlevels::KeepAll();
     bool each_second = false;
     const module_tool::ToolOption options[] = {

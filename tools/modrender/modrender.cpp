@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/output_place.h"
+#include "files/utf8_arguments.h"
 #include "module_tool/named_module.h"
 #include "module_tool/tool_arguments.h"
 #include "music/engine.h"
@@ -59,6 +60,7 @@ bool ReadNumber(const char* text, double& number)
 
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     const char* output = nullptr;
     double seconds = -1;
     double separation = music::kDefaultSeparationPercent;

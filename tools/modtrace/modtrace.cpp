@@ -17,6 +17,7 @@
 #include <string>
 
 #include "files/shown_text.h"
+#include "files/utf8_arguments.h"
 #include "module_tool/named_module.h"
 #include "module_tool/tool_arguments.h"
 #include "music/engine.h"
@@ -88,6 +89,7 @@ int OutputStatus(int first_error)
 
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     long ticks = -1;
     const module_tool::ToolOption options[] = {
         {"--ticks", [&](const char* value) { return ReadCount(value, ticks); }},

@@ -29,7 +29,7 @@ constexpr int kCannotWrite = 4;
 bool WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     files::OutputFile out;
-    if (out.Open(path.string()) && out.Write(bytes) && out.Close()) {
+    if (out.Open(files::Utf8Of(path)) && out.Write(bytes) && out.Close()) {
         return true;
     }
     std::fprintf(stderr, "mag-preview: error: cannot write %s\n", out.Error().c_str());
@@ -152,8 +152,9 @@ int RunExport(const std::filesystem::path& out, const std::string& issue_name,
         WriteFile(out / "pages.json", ArchivePages(archive));
     for (int a = 0; written && a < issue::kArticles; ++a) {
         const std::string& name = names[static_cast<std::size_t>(a)];
-        written = WriteFile(out / (name + ".html"), ArchiveArticlePage(archive, a)) &&
-                  WriteFile(out / "text" / (name + ".txt"), WholeText(issue::ArticleText(a)));
+        written = WriteFile(out / files::PathOf(name + ".html"), ArchiveArticlePage(archive, a)) &&
+                  WriteFile(out / "text" / files::PathOf(name + ".txt"),
+                            WholeText(issue::ArticleText(a)));
     }
     return written ? 0 : kCannotWrite;
 }

@@ -1,4 +1,5 @@
 #include "packer/articles_source.h"
+#include "files/utf8_path.h"
 
 #include <algorithm>
 #include <array>
@@ -229,7 +230,7 @@ std::optional<ArticleTexts> ParseArticles(const std::filesystem::path& folder,
          !error && entry != end; entry.increment(error)) {
         std::error_code type_error;
         (entry->is_directory(type_error) ? folders : files)
-            .push_back(entry->path().filename().string());
+            .push_back(files::Utf8Of(entry->path().filename()));
     }
     for (std::string& name : folders) {
         if (const auto number = ArticleNumber(name); number && *number < issue::kArticles) {

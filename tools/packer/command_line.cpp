@@ -1,4 +1,5 @@
 #include "packer/command_line.h"
+#include "files/utf8_path.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
     if (arguments[1].starts_with("-")) {
         return std::nullopt;
     }
-    command.folder = arguments[1];
+    command.folder = files::PathOf(arguments[1]);
     if (command.command == Command::New) {
         return arguments.size() == 2 && !arguments[1].starts_with("-") ? std::optional(command)
                                                                        : std::nullopt;
@@ -46,14 +47,14 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
         if (arguments.size() != 3 || arguments[2].starts_with("-")) {
             return std::nullopt;
         }
-        command.output = arguments[2];
+        command.output = files::PathOf(arguments[2]);
         return command;
     }
     if (command.command == Command::Preview || command.command == Command::Export) {
         if (arguments.size() < 3 || arguments[2].starts_with("-")) {
             return std::nullopt;
         }
-        command.output = arguments[i++];
+        command.output = files::PathOf(arguments[i++]);
     }
     for (; i < arguments.size(); i += 2) {
         if (i + 1 == arguments.size()) {
@@ -72,7 +73,7 @@ std::optional<PackerCommand> ParsePackerCommand(const std::vector<std::string>& 
         if (value == nullptr || !value->empty() || arguments[i + 1].empty()) {
             return std::nullopt;
         }
-        *value = arguments[i + 1];
+        *value = files::PathOf(arguments[i + 1]);
     }
     if (command.command == Command::Build && command.output.empty()) {
         return std::nullopt;
@@ -86,11 +87,11 @@ std::optional<std::string> OutputOverInput(const PackerCommand& command)
     for (const std::filesystem::path& picture :
          {command.pictures.background, command.pictures.end}) {
         if (!picture.empty()) {
-            pictures.push_back(picture.string());
+            pictures.push_back(files::Utf8Of(picture));
         }
     }
-    const std::string folder = command.folder.string();
-    return files::OutputOverInput(command.output.string(),
+    const std::string folder = files::Utf8Of(command.folder);
+    return files::OutputOverInput(files::Utf8Of(command.output),
                                   {.files = pictures, .folders = {&folder, 1}});
 }
 

@@ -1,4 +1,5 @@
 #include "packer/diagnostics.h"
+#include "files/utf8_path.h"
 
 #include <algorithm>
 #include <utility>
@@ -59,7 +60,8 @@ std::vector<Diagnostic> Diagnostics::All() const
 
 std::string Format(const Diagnostic& diagnostic, const std::filesystem::path& folder)
 {
-    std::string text = files::Escaped((folder / diagnostic.file).lexically_normal().string());
+    std::string text =
+        files::Escaped(files::Utf8Of((folder / files::PathOf(diagnostic.file)).lexically_normal()));
     if (diagnostic.line > 0) {
         text.append(1, ':').append(std::to_string(diagnostic.line));
         if (diagnostic.column > 0) {

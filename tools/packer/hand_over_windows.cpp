@@ -49,20 +49,21 @@ std::filesystem::path OwnFolder()
     return std::filesystem::path(path).parent_path();
 }
 
-// Windows has no exec: the program is run and waited for.
+// Windows has no exec: the program is run and waited for. The arguments are UTF-8
+// (files/utf8_arguments.h), and go to it as the system's own UTF-16.
 void RunInPlace(const std::filesystem::path& program, char** argv)
 {
-    std::vector<std::string> quoted;
+    std::vector<std::wstring> quoted;
     for (char** argument = argv; *argument != nullptr; ++argument) {
-        quoted.push_back(Quoted(*argument));
+        quoted.push_back(files::PathOf(Quoted(*argument)).wstring());
     }
-    std::vector<const char*> arguments;
-    for (const std::string& argument : quoted) {
+    std::vector<const wchar_t*> arguments;
+    for (const std::wstring& argument : quoted) {
         arguments.push_back(argument.c_str());
     }
     arguments.push_back(nullptr);
     std::fflush(nullptr);
-    const intptr_t exit_code = _spawnv(_P_WAIT, files::Utf8Of(program).c_str(), arguments.data());
+    const intptr_t exit_code = _wspawnv(_P_WAIT, program.c_str(), arguments.data());
     if (exit_code >= 0) {
         std::exit(static_cast<int>(exit_code));
     }

@@ -51,14 +51,14 @@ std::vector<std::string> NearPictureNames(const std::filesystem::path& folder,
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::filesystem::path name = entry->path().filename();
-        std::string extension = name.extension().string();
+        std::string extension = files::Utf8Of(name.extension());
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         const bool picture = std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions),
                                        extension) != std::end(kPictureExtensions);
-        const int distance = EditDistance(name.stem().string(), stem);
+        const int distance = EditDistance(files::Utf8Of(name.stem()), stem);
         if (picture && distance <= (stem.size() > 4 ? 2 : 1)) {
-            near.push_back(name.string());
+            near.push_back(files::Utf8Of(name));
         }
     }
     std::sort(near.begin(), near.end());
@@ -76,7 +76,7 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
 {
     std::vector<std::string> own;
     for (const char* extension : {".pcx", ".png"}) {
-        if (Exists(folder / (stem + extension))) {
+        if (Exists(folder / files::PathOf(stem + extension))) {
             own.push_back(stem + extension);
         }
     }
@@ -90,11 +90,11 @@ std::optional<std::vector<std::uint8_t>> Picture(const std::filesystem::path& fo
         if (!InsideTheFolder(folder, own[0], diagnostics)) {
             return std::nullopt;
         }
-        return PackPicture(folder / own[0], own[0], role, palette, diagnostics);
+        return PackPicture(folder / files::PathOf(own[0]), own[0], role, palette, diagnostics);
     }
     if (!given.empty()) {
         // Named as a path of its own, which a folder's name does not go before.
-        return PackPicture(given, std::filesystem::absolute(given).string(), role, palette,
+        return PackPicture(given, files::Utf8Of(std::filesystem::absolute(given)), role, palette,
                            diagnostics);
     }
     const std::string expected = stem + ".png or " + stem + ".pcx";
@@ -136,7 +136,7 @@ std::optional<std::string> NameInAnyCase(const std::filesystem::path& folder, st
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::string candidate = entry->path().filename().string();
+        const std::string candidate = files::Utf8Of(entry->path().filename());
         const bool same = candidate.size() == name.size() &&
                           std::equal(candidate.begin(), candidate.end(), name.begin(),
                                      [](unsigned char a, unsigned char b) {
@@ -168,7 +168,7 @@ std::optional<std::vector<std::uint8_t>> ReadModule(const std::filesystem::path&
                                                     const std::string& name,
                                                     Diagnostics& diagnostics)
 {
-    const std::filesystem::path path = folder / name;
+    const std::filesystem::path path = folder / files::PathOf(name);
     music::ModuleFile file = music::ReadModuleFile(files::Utf8Of(path).c_str());
     if (file.result != music::LoadResult::Ok) {
         diagnostics.Error(name, 0, 0, "cannot read: " + file.reason);

@@ -18,6 +18,7 @@
 
 #include "files/output_file.h"
 #include "files/shown_text.h"
+#include "files/utf8_arguments.h"
 #include "files/utf8_path.h"
 #include "packer/command_line.h"
 #include "packer/hand_over.h"
@@ -89,7 +90,7 @@ constexpr int kCannotWrite = 4;
 bool WriteFile(const std::filesystem::path& path, const std::string& text)
 {
     files::OutputFile out;
-    if (out.Open(path.string()) && out.Write(text) && out.Close()) {
+    if (out.Open(files::Utf8Of(path)) && out.Write(text) && out.Close()) {
         return true;
     }
     std::fprintf(stderr, "mag-pack: cannot write %s\n", out.Error().c_str());
@@ -123,9 +124,9 @@ std::string Summary(const packer::PackedIssue& issue, const packer::Diagnostics&
         return d.severity == packer::Severity::Warning;
     });
     const std::string article = (longest < 10 ? "0" : "") + std::to_string(longest);
-    return folder.string() + ": sound: " + std::to_string(issue.articles.size()) + " articles, " +
-           std::to_string(pages) + " pages (article " + article + " has the most, " +
-           std::to_string(most) + "), " + std::to_string(warnings) +
+    return files::Utf8Of(folder) + ": sound: " + std::to_string(issue.articles.size()) +
+           " articles, " + std::to_string(pages) + " pages (article " + article +
+           " has the most, " + std::to_string(most) + "), " + std::to_string(warnings) +
            (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
@@ -245,6 +246,7 @@ int Run(int argc, char** argv)
 // still ends with a message and a status, not an abort.
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     try {
         return Run(argc, argv);
     } catch (const std::exception& failure) {

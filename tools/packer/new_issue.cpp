@@ -1,4 +1,5 @@
 #include "packer/new_issue.h"
+#include "files/utf8_path.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +30,7 @@ constexpr int kCellsRight = 351;
 bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error)
 {
     files::OutputFile out;
-    if (out.Open(path.string()) && out.Write(bytes) && out.Close()) {
+    if (out.Open(files::Utf8Of(path)) && out.Write(bytes) && out.Close()) {
         return true;
     }
     error = "cannot write " + out.Error();
@@ -177,14 +178,14 @@ bool WriteNewIssue(const std::filesystem::path& folder, std::string& error)
     if (std::filesystem::exists(std::filesystem::symlink_status(folder, status)) &&
         !(std::filesystem::is_directory(folder, status) &&
           std::filesystem::is_empty(folder, status))) {
-        error = folder.string() + " is there already and not an empty folder: mag-pack new " +
+        error = files::Utf8Of(folder) + " is there already and not an empty folder: mag-pack new " +
                 "makes a folder of its own, so that nothing in it is overwritten";
         return false;
     }
     for (const char* sub : {"articles", "music"}) {
         std::filesystem::create_directories(folder / sub, status);
         if (status) {
-            error = "cannot make " + (folder / sub).string() + ": " + status.message();
+            error = "cannot make " + files::Utf8Of(folder / sub) + ": " + status.message();
             return false;
         }
     }
@@ -202,7 +203,7 @@ bool WriteNewIssue(const std::filesystem::path& folder, std::string& error)
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const int index = static_cast<int>(i);
         const auto name = "articles/" + TwoDigits(index) + "-" + Slug(titles[i]) + ".txt";
-        if (!Write(folder / name, ArticleText(index, titles[i]), error)) {
+        if (!Write(folder / files::PathOf(name), ArticleText(index, titles[i]), error)) {
             return false;
         }
     }

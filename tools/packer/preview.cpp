@@ -1,4 +1,5 @@
 #include "packer/preview.h"
+#include "files/utf8_path.h"
 
 #include <cstdio>
 #include <memory>
@@ -67,7 +68,7 @@ public:
         }
         std::string error;
         if (!platform::WriteScreenshot(display, platform::Cursor::Shown,
-                                       (out_ / picture.file).string(), error)) {
+                                       files::Utf8Of(out_ / picture.file), error)) {
             std::fprintf(stderr, "mag-preview: error: cannot write %s\n", error.c_str());
             failed_ = true;
             leaving_ = true;
@@ -122,7 +123,7 @@ int RunPreview(const std::filesystem::path& out, const std::string& issue_name)
         return kCannotWrite;
     }
     files::OutputFile file;
-    if (!file.Open((out / "index.html").string()) ||
+    if (!file.Open(files::Utf8Of(out / "index.html")) ||
         !file.Write(ContactSheet(issue_name, Titles(), *pictures)) || !file.Close()) {
         std::fprintf(stderr, "mag-preview: error: cannot write %s\n", file.Error().c_str());
         return kCannotWrite;

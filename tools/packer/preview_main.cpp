@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/utf8_arguments.h"
 #include "files/utf8_path.h"
 #include "packer/archive_export.h"
 #include "packer/command_line.h"
@@ -67,6 +68,7 @@ int Run(int argc, char** argv)
 // still ends with a message and a status, not an abort.
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     try {
         return Run(argc, argv);
     } catch (const std::exception& failure) {

@@ -1,4 +1,5 @@
 #include "packer/run_time_issue.h"
+#include "files/utf8_path.h"
 
 #include <system_error>
 
@@ -40,7 +41,7 @@ std::optional<IssueOption> TakeIssueOption(const std::vector<std::string>& argum
                                   "file (try 'mag --help')";
             return std::nullopt;
         }
-        option.path = *value;
+        option.path = files::PathOf(*value);
     }
     if (option.watch && !option.path) {
         error = "mag: --watch needs --issue DIR: it shows an issue folder anew as it is saved";
@@ -57,7 +58,8 @@ std::optional<PackedIssue> ReadRunTimeIssue(const std::filesystem::path& path,
         Diagnostics folder_diagnostics;
         auto issue = ReadIssueFolder(path, PictureFiles{}, folder_diagnostics);
         for (const Diagnostic& d : folder_diagnostics.All()) {
-            const std::string file = (path / d.file).lexically_normal().string();
+            const std::string file =
+                files::Utf8Of((path / files::PathOf(d.file)).lexically_normal());
             if (d.severity == Severity::Error) {
                 diagnostics.Error(file, d.line, d.column, d.message);
             } else {
@@ -66,13 +68,13 @@ std::optional<PackedIssue> ReadRunTimeIssue(const std::filesystem::path& path,
         }
         return issue;
     }
-    const auto file = ReadWholeFile(path, path.string(), FileKind::Picture, diagnostics);
+    const auto file = ReadWholeFile(path, files::Utf8Of(path), FileKind::Picture, diagnostics);
     if (!file) {
         return std::nullopt;
     }
     return ReadPackedFile(
-        std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()), path.string(),
-        diagnostics);
+        std::span(reinterpret_cast<const std::uint8_t*>(file->data()), file->size()),
+        files::Utf8Of(path), diagnostics);
 }
 
 }  // namespace packer

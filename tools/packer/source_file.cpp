@@ -48,7 +48,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, cons
 bool InsideTheFolder(const std::filesystem::path& folder, const std::string& name,
                      Diagnostics& diagnostics)
 {
-    if (files::LiesInside((folder / name).string(), folder.string())) {
+    if (files::LiesInside(files::Utf8Of(folder / files::PathOf(name)), files::Utf8Of(folder))) {
         return true;
     }
     diagnostics.Error(name, 0, 0,
@@ -63,7 +63,7 @@ std::optional<SourceFile> ReadSourceFile(const std::filesystem::path& folder,
     if (!InsideTheFolder(folder, name, diagnostics)) {
         return std::nullopt;
     }
-    auto text = ReadWholeFile(folder / name, name, FileKind::Text, diagnostics);
+    auto text = ReadWholeFile(folder / files::PathOf(name), name, FileKind::Text, diagnostics);
     if (!text) {
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "packer/titles_match.h"
+#include "files/utf8_path.h"
 
 #include <array>
 #include <optional>
@@ -41,7 +42,7 @@ void MatchTitlesToFiles(const SourceFile& titles, const std::filesystem::path& f
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder / "articles", error), end;
          !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+        const std::string name = files::Utf8Of(entry->path().filename());
         if (name.size() < 7 || name[2] != '-' || !name.ends_with(".txt") || name[0] < '0' ||
             name[0] > '9' || name[1] < '0' || name[1] > '9') {
             continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/utf8_arguments.h"
 #include "painter/background.h"
 #include "painter/end_picture.h"
 #include "pcx/pcx.h"
@@ -30,6 +31,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    files::TakeUtf8Arguments(argc, argv);
     if (argc != 3) {
         return Usage();
     }
