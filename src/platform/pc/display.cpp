@@ -133,6 +133,26 @@ void RenderIndices(const Display& display, Cursor cursor, IndexImage& image)
     }
 }
 
+std::optional<IndexRows> ChangedRows(const IndexImage& before, const IndexImage& after)
+{
+    if (before.width != after.width || before.height != after.height) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::size_t>(after.width);
+    auto row_differs = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        return std::memcmp(before.pixels.data() + at, after.pixels.data() + at, width) != 0;
+    };
+    IndexRows rows{0, after.height};
+    while (rows.first < rows.last && !row_differs(rows.first)) {
+        ++rows.first;
+    }
+    while (rows.last > rows.first && !row_differs(rows.last - 1)) {
+        --rows.last;
+    }
+    return rows;
+}
+
 std::uint64_t HashIndices(std::span<const std::uint8_t> pixels)
 {
     std::uint64_t hash = 0xcbf29ce484222325ULL;

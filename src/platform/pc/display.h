@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -53,6 +54,17 @@ struct IndexImage {
     std::vector<std::uint8_t> pixels;
 };
 void RenderIndices(const Display& display, Cursor cursor, IndexImage& image);
+
+// Rows of an image, from the first to one past the last.
+struct IndexRows {
+    int first = 0;
+    int last = 0;
+};
+
+// The rows in which two renderings differ, from the first that does to one past the last (none
+// where they are the same); nothing when their sizes differ. A blink of the text mode's cursor
+// changes two scan lines, and a backend then shows those anew alone.
+std::optional<IndexRows> ChangedRows(const IndexImage& before, const IndexImage& after);
 
 // FNV-1a, 64 bits, of the colour indices.
 std::uint64_t HashIndices(std::span<const std::uint8_t> pixels);

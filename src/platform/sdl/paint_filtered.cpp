@@ -151,9 +151,9 @@ void FilteredPainter::Paint(const IndexImage& image, const std::array<std::uint3
     WriteRows(image, 0, fit.height, pixels, pitch_bytes, shown_by_server);
 }
 
-std::pair<int, int> FilteredPainter::PaintRows(const IndexImage& image, int first, int last,
-                                               std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
-                                               bool shown_by_server)
+IndexRows FilteredPainter::PaintRows(const IndexImage& image, int first, int last,
+                                     std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
+                                     bool shown_by_server)
 {
     if (!(PixelSize{image.width, image.height} == mode_) || first >= last) {
         return {0, 0};

@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/host/picture_fit.h"
@@ -52,10 +51,9 @@ public:
     // Writes anew, at `pixels` as the last Paint wrote there, only the output rows that meet the
     // mode's rows `first` to `last - 1`, where alone `image` changed since (a blink of the text
     // mode's cursor); the colours and the fit are the last Paint's. Returns the output rows
-    // written, from the first to one past the last.
-    std::pair<int, int> PaintRows(const IndexImage& image, int first, int last,
-                                  std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
-                                  bool shown_by_server);
+    // written.
+    IndexRows PaintRows(const IndexImage& image, int first, int last, std::uint8_t* pixels,
+                        std::ptrdiff_t pitch_bytes, bool shown_by_server);
 
 private:
     // Writes output rows `from` to `to - 1`, the first of them at `pixels`.

@@ -295,7 +295,7 @@ bool Window::Update(const Display& display, Cursor cursor)
     const bool held = shown_once_ && (!stale_ || changed_rows_);
     shown_once_ = true;
     colours_ = colours;
-    std::optional<Rows> rows;
+    std::optional<IndexRows> rows;
     if (new_indices) {
         stamp_ = stamp;
         std::swap(previous_, indices_);
@@ -306,8 +306,8 @@ bool Window::Update(const Display& display, Cursor cursor)
     }
     if (held && !new_colours && rows) {
         if (changed_rows_) {
-            rows = Rows{std::min(rows->first, changed_rows_->first),
-                        std::max(rows->last, changed_rows_->last)};
+            rows = IndexRows{std::min(rows->first, changed_rows_->first),
+                             std::max(rows->last, changed_rows_->last)};
         }
         changed_rows_ = rows;
         return rows->first < rows->last;
@@ -319,36 +319,13 @@ bool Window::Update(const Display& display, Cursor cursor)
     return true;
 }
 
-std::optional<Window::Rows> Window::ChangedRows(const IndexImage& before, const IndexImage& after)
+IndexRows Window::PaintChangedRows(const PictureFit& fit, std::uint8_t* pixels,
+                                   std::ptrdiff_t pitch_bytes, bool shown_by_server)
 {
-    if (before.width != after.width || before.height != after.height) {
-        return std::nullopt;
-    }
-    const auto width = static_cast<std::size_t>(after.width);
-    auto row_differs = [&](int y) {
-        const auto at = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width);
-        return !std::equal(before.pixels.begin() + at,
-                           before.pixels.begin() + at + static_cast<std::ptrdiff_t>(width),
-                           after.pixels.begin() + at);
-    };
-    Rows rows{0, after.height};
-    while (rows.first < rows.last && !row_differs(rows.first)) {
-        ++rows.first;
-    }
-    while (rows.last > rows.first && !row_differs(rows.last - 1)) {
-        --rows.last;
-    }
-    return rows;
-}
-
-Window::Rows Window::PaintChangedRows(const PictureFit& fit, std::uint8_t* pixels,
-                                      std::ptrdiff_t pitch_bytes, bool shown_by_server)
-{
-    const Rows rows = *changed_rows_;
+    const IndexRows rows = *changed_rows_;
     if (!fit.pixel_exact || fit.prescale_x != fit.prescale_y) {
-        const auto [from, to] = filtered_.PaintRows(indices_, rows.first, rows.last, pixels,
-                                                    pitch_bytes, shown_by_server);
-        return {from, to};
+        return filtered_.PaintRows(indices_, rows.first, rows.last, pixels, pitch_bytes,
+                                   shown_by_server);
     }
     const int factor = fit.prescale_x;
     TakeChangedRows();
@@ -468,7 +445,7 @@ void Window::DrawOnSurface()
     }
     // Where only some of the mode's rows changed, only the rows that show them are painted and
     // sent to the display server: a blink of the cursor costs a sliver of the picture.
-    Rows written{0, fit.height};
+    IndexRows written{0, fit.height};
     auto paint = [&](std::uint8_t* at, std::ptrdiff_t pitch_bytes, bool shown_by_server) {
         if (changed_rows_ && !moved) {
             written = PaintChangedRows(fit, at, pitch_bytes, shown_by_server);

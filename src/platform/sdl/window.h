@@ -80,20 +80,13 @@ private:
     // when `whole`, else, at whole factors, only where the colours changed since the last paint.
     void Paint(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
                bool shown_by_server, bool whole);
-    // The mode's rows, from the first to one past the last.
-    struct Rows {
-        int first = 0;
-        int last = 0;
-    };
     // Writes anew only the output rows that show the mode's `changed_rows_`, into the rectangle
     // `fit` at `pixels` that holds the last paint's picture; returns the output rows written.
-    Rows PaintChangedRows(const PictureFit& fit, std::uint8_t* pixels, std::ptrdiff_t pitch_bytes,
-                          bool shown_by_server);
+    IndexRows PaintChangedRows(const PictureFit& fit, std::uint8_t* pixels,
+                               std::ptrdiff_t pitch_bytes, bool shown_by_server);
     // Puts the indices of `changed_rows_` alone into `changed_`, and the colours their spans
     // use into `changed_span_colours_`.
     void TakeChangedRows();
-    // The rows in which two renderings differ; nothing when their sizes do.
-    static std::optional<Rows> ChangedRows(const IndexImage& before, const IndexImage& after);
 
     SDL_Window* window_ = nullptr;
     bool whole_factors_only_ = false;
@@ -139,7 +132,7 @@ private:
     // Where the indices alone changed since the last paint, in these rows only (a blink of the
     // text mode's cursor): what holds the picture is painted anew there alone. Nothing when the
     // whole picture is to be painted.
-    std::optional<Rows> changed_rows_;
+    std::optional<IndexRows> changed_rows_;
     // Those rows' indices, and the colours their spans use, for PaintScaled.
     IndexImage changed_;
     std::vector<std::uint16_t> changed_span_colours_;
