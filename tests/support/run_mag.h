@@ -1,9 +1,8 @@
 #pragma once
 
 // Runs the reader as a person or a script would: the mag binary, in a folder of the test's own,
-// with its standard output and standard error caught. Running a program is POSIX's fork and
-// exec (run_program_posix.cpp): the tests that run one are POSIX-only; the test folders and
-// files are anywhere's.
+// with its standard output and standard error caught. Running a program is each system's own:
+// fork and exec (run_program_posix.cpp), CreateProcess (run_program_windows.cpp).
 
 #include <filesystem>
 #include <string>

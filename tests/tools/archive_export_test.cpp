@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/utf8_path.h"
 #include "issue/issue.h"
 #include "packer/articles_source.h"
 #include "packer/cp437.h"
@@ -317,7 +318,8 @@ std::string PictureName(std::size_t article, int page)
 // page, every page of the reader's with its 16 lines as the reader shows them and its picture.
 void ExpectArchive(const fs::path& issue, const fs::path& out)
 {
-    const auto run = testing_support::RunMagPack(out.parent_path(), {"export", issue, out});
+    const auto run = testing_support::RunMagPack(
+        out.parent_path(), {"export", files::Utf8Of(issue), files::Utf8Of(out)});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     packer::Diagnostics diagnostics;
     packer::ArticleNames names;
@@ -389,7 +391,7 @@ TEST(Export, WritesTheIssueMagIsBuiltWith)
 // Debian's tidy, the validator at hand: every page passes with neither an error nor a warning.
 TEST(Export, PagesPassTheHtmlValidator)
 {
-    const fs::path tidy = "/usr/bin/tidy";
+    const std::string tidy = "/usr/bin/tidy";
     if (!fs::exists(tidy)) {
         GTEST_SKIP() << "no HTML validator (Debian's tidy) to check the pages with";
     }
@@ -400,7 +402,7 @@ TEST(Export, PagesPassTheHtmlValidator)
     for (const auto& entry : fs::directory_iterator(folder / "out")) {
         if (entry.path().extension() == ".html") {
             const auto check = testing_support::RunProgram(
-                tidy, folder, {"-errors", "-quiet", entry.path().string()});
+                tidy, folder, {"-errors", "-quiet", files::Utf8Of(entry.path())});
             EXPECT_EQ(check.exit_code, 0) << entry.path() << "\n" << check.err;
             ++pages;
         }
@@ -412,7 +414,8 @@ TEST(Export, SaysWhenItsFolderCannotBeMade)
 {
     const fs::path issue = testing_support::SampleIssueCopy("export-blocked");
     testing_support::WriteFile(issue.parent_path() / "out", {'x'});
-    const auto run = testing_support::RunMagPack(issue.parent_path(), {"export", issue, "out"});
+    const auto run =
+        testing_support::RunMagPack(issue.parent_path(), {"export", files::Utf8Of(issue), "out"});
     EXPECT_EQ(run.exit_code, 4);
     EXPECT_NE(run.err.find("cannot make out"), std::string::npos) << run.err;
 }

@@ -1,7 +1,7 @@
 #include "tools/issue_folders.h"
+#include "files/utf8_path.h"
 
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -84,8 +84,9 @@ void WritePng(const std::filesystem::path& path, int width, int height,
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-        throw std::runtime_error("cannot write " + path.string() + ": " + image.message);
+    if (png_image_write_to_file(&image, files::Utf8Of(path).c_str(), 0, rgb.data(), 0, nullptr) ==
+        0) {
+        throw std::runtime_error("cannot write " + files::Utf8Of(path) + ": " + image.message);
     }
 }
 
@@ -105,21 +106,14 @@ std::filesystem::path SampleIssueCopy(const std::string& name)
     return folder;
 }
 
+// The run's two files of output are taken away after, so that the folder holds what mag-pack
+// left in it alone.
 ToolRun RunMagPack(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
-    std::string command = "cd '" + folder.string() + "' && '" MAG_PACK_BINARY "'";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    command += " >mag-pack.out 2>mag-pack.err </dev/null";
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(folder / "mag-pack.out");
-    run.err = ReadFile(folder / "mag-pack.err");
-    std::filesystem::remove(folder / "mag-pack.out");
-    std::filesystem::remove(folder / "mag-pack.err");
-    return run;
+    const MagRun run = RunProgram(MAG_PACK_BINARY, folder, arguments);
+    std::filesystem::remove(folder / "stdout.txt");
+    std::filesystem::remove(folder / "stderr.txt");
+    return {.exit_code = run.exit_code, .out = run.out, .err = run.err};
 }
 
 }  // namespace testing_support

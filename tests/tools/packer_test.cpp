@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "files/utf8_path.h"
 #include "packer/articles_source.h"
 #include "packer/font_source.h"
 #include "packer/masthead_source.h"
@@ -406,7 +407,8 @@ void WritePalettedPng(const std::filesystem::path& path, const std::vector<std::
     image.colormap_entries = 16;
     const auto colours =
         testing_support::ShownRgb({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, palette);
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colours.data()),
+    ASSERT_NE(png_image_write_to_file(&image, files::Utf8Of(path).c_str(), 0, indices.data(), 0,
+                                      colours.data()),
               0)
         << image.message;
 }

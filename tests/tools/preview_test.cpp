@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/utf8_path.h"
 #include "issue/issue.h"
 #include "music/module_builder.h"
 #include "packer/articles_source.h"
@@ -128,7 +129,7 @@ std::vector<std::uint8_t> ReadRgb(const fs::path& path)
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     std::vector<std::uint8_t> rgb;
-    if (png_image_begin_read_from_file(&image, path.c_str()) != 0) {
+    if (png_image_begin_read_from_file(&image, files::Utf8Of(path).c_str()) != 0) {
         image.format = PNG_FORMAT_RGB;
         rgb.resize(PNG_IMAGE_SIZE(image));
         if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
