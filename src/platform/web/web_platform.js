@@ -37,8 +37,10 @@ mergeInto(LibraryManager.library, {
     // the timer when a held key's repeat is due or the text mode's cursor blinks.
     wakeOnKey: null,
     wakeTimer: null,
-    // For each file asked for: the promise that it is in the program's files.
+    // The files asked for, each true once it is in the program's files; and the reader's
+    // wake-up while it sleeps on one.
     files: {},
+    wakeOnFile: null,
     // Whether it sleeps on an animation frame.
     inFrameWait: false,
     // Where the screen goes: x, y, width, height in device pixels, and the whole factors.
@@ -354,22 +356,28 @@ mergeInto(LibraryManager.library, {
       const file = UTF8ToString(name);
       MagPage.state.waitingForFile = file;
       let timer = null;
-      let woken = false;
       const wake = (there) => {
-        if (woken || !MagPage.backend) return;
-        woken = true;
+        if (MagPage.wakeOnFile !== wake || !MagPage.backend) return;
+        MagPage.wakeOnFile = null;
         clearTimeout(timer);
         if (there) MagPage.state.waitingForFile = null;
         callUserCallback(() => wakeUp(there));
       };
-      if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
-      if (!MagPage.files[file]) {
-        MagPage.files[file] =
-            Promise.resolve(Module.awaitFile ? Module.awaitFile(file) : null).then((bytes) => {
-              if (MagPage.backend && bytes) FS.writeFile(file, new Uint8Array(bytes));
-            });
+      MagPage.wakeOnFile = wake;
+      if (MagPage.files[file] === true) {
+        setTimeout(() => wake(1));
+        return;
       }
-      MagPage.files[file].then(() => wake(1));
+      if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
+      if (MagPage.files[file] === undefined) {
+        MagPage.files[file] = false;
+        Promise.resolve(Module.awaitFile ? Module.awaitFile(file) : null).then((bytes) => {
+          if (!MagPage.backend) return;
+          if (bytes) FS.writeFile(file, new Uint8Array(bytes));
+          MagPage.files[file] = true;
+          if (MagPage.wakeOnFile) MagPage.wakeOnFile(1);
+        });
+      }
     });
   },
 
