@@ -62,6 +62,11 @@ describe('the search in Chromium', () => {
      keys: [...Array(14).fill('ArrowDown'), 'Enter', 'ArrowRight'], at: ['article', 14, 2],
      open: 'Control+K', choose: 0},
     {from: 'the prompt, opened with the button', keys: null, at: null, open: 'button', choose: 2},
+    // Two pages on in the article of the page chosen: the walk goes back by Left.
+    {from: 'a later page of the same article',
+     keys: [...Array(where[1].article).fill('ArrowDown'), 'Enter',
+            ...Array(where[1].page + 1).fill('ArrowRight')],
+     at: ['article', where[1].article, where[1].page + 2], open: '/', choose: 1},
   ];
 
   it(`finds "${kWord}" on a page of each of the three articles that hold it`, () => {
