@@ -7,6 +7,11 @@
 
 namespace testing_support {
 
+MagRun RunMag(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    return RunProgram(MAG_BINARY, folder, arguments);
+}
+
 std::filesystem::path TestFolder(const std::string& name)
 {
     const auto folder = std::filesystem::temp_directory_path() /

@@ -6,11 +6,6 @@
 
 namespace testing_support {
 
-MagRun RunMag(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
-{
-    return RunProgram(MAG_BINARY, folder, arguments);
-}
-
 MagRun RunProgram(const std::string& program, const std::filesystem::path& folder,
                   const std::vector<std::string>& arguments,
                   const std::filesystem::path& standard_output)

@@ -8,38 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "files/utf8_path.h"
+#include "files/utf8_arguments.h"
 
 namespace packer {
-namespace {
-
-// The C library joins the arguments into one command line with spaces; the program started
-// splits it again by Windows' rules, which keep what is in quotes together and take \" for a
-// quote.
-std::string Quoted(const std::string& argument)
-{
-    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
-        return argument;
-    }
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            quoted += c;
-            continue;
-        }
-        if (c == '"') {
-            quoted.append(backslashes + 1, '\\');
-        }
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes, '\\');
-    return quoted + '"';
-}
-
-}  // namespace
 
 std::filesystem::path OwnFolder()
 {
@@ -49,13 +20,14 @@ std::filesystem::path OwnFolder()
     return std::filesystem::path(path).parent_path();
 }
 
-// Windows has no exec: the program is run and waited for. The arguments are UTF-8
+// Windows has no exec: the program is run and waited for. The C library joins the arguments
+// into one command line with spaces, and the program started splits it again. They are UTF-8
 // (files/utf8_arguments.h), and go to it as the system's own UTF-16.
 void RunInPlace(const std::filesystem::path& program, char** argv)
 {
     std::vector<std::wstring> quoted;
     for (char** argument = argv; *argument != nullptr; ++argument) {
-        quoted.push_back(files::PathOf(Quoted(*argument)).wstring());
+        quoted.push_back(files::QuotedArgument(*argument));
     }
     std::vector<const wchar_t*> arguments;
     for (const std::wstring& argument : quoted) {
