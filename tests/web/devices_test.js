@@ -280,6 +280,10 @@ describe('a phone held sideways in a browser tab, and a tablet, with touch only'
         }
         const [width, height] = kSizes[step++ % kSizes.length];
         await page.setViewportSize({width, height});
+        // The picture is placed for the new size by a resize observer, at the page's next
+        // frame: a tap aimed at it before then would land where it stood.
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(
+            () => requestAnimationFrame(done))));
       };
       await EverySize('the prompt');
       await Tap('4');
